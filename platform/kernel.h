@@ -1,0 +1,33 @@
+// Kernel service: millisecond clock, the Windows directory, the program's file name and files
+// written so that a failure keeps the previous version.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kernel {
+
+// Milliseconds on a monotonic clock; wraps at 2^32.
+uint32_t get_tick_count();
+// Sleeps until get_tick_count() has reached start + ms (compared as unsigned 32-bit values),
+// without spinning and without processing messages.
+void wait_ticks(uint32_t start, uint32_t ms);
+
+// The directory that holds "KIV1.INI" and the port map: $KIV1_WINDIR, else
+// $XDG_CONFIG_HOME/kiv1, else ~/.config/kiv1. Created when missing.
+std::string windows_directory();
+// Absolute path of the running program.
+std::string module_file_name();
+// Directory of the running program (where "KIV1.HLP" lives).
+std::string module_directory();
+
+// Writes data to a temporary file beside path, flushes it to disk and renames it over path, so
+// that a crash or a full disk leaves the previous file intact. false on any failure.
+bool replace_file(const std::string& path, const void* data, size_t size);
+
+// Tests may replace the clock: source gives the time, sleep(ms) lets that much time pass (a fake
+// clock advances itself). nullptr restores the monotonic clock.
+void set_tick_source(uint32_t (*source)(), void (*sleep)(uint32_t ms));
+
+} // namespace kernel

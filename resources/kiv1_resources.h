@@ -1,0 +1,8 @@
+// The resource tables of the measuring program.
+#pragma once
+
+#include "platform/resource.h"
+
+extern const res::MenuResource kiv1_main_menu;
+extern const res::DialogResource kiv1_about_box;
+extern const res::IconResource kiv1_dsp_icon;

@@ -1,0 +1,23 @@
+// Finds the measuring program's resources by name.
+#include "resources/kiv1_resources.h"
+
+#include <cstring>
+
+namespace {
+
+const res::MenuResource* const kMenus[] = {&kiv1_main_menu};
+const res::DialogResource* const kDialogs[] = {&kiv1_about_box};
+const res::IconResource* const kIcons[] = {&kiv1_dsp_icon};
+
+template <typename T, size_t N> const T* find(const T* const (&table)[N], const char* name) {
+    if (!name) return nullptr;
+    for (const T* entry : table)
+        if (std::strcmp(entry->name, name) == 0) return entry;
+    return nullptr;
+}
+
+} // namespace
+
+const res::MenuResource* res::find_menu(const char* name) { return find(kMenus, name); }
+const res::DialogResource* res::find_dialog(const char* name) { return find(kDialogs, name); }
+const res::IconResource* res::find_icon(const char* name) { return find(kIcons, name); }
