@@ -11,4 +11,4 @@ case "$kind" in
 esac
 dir="$top/build/$kind"
 cmake -S "$top" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" ${KIV_JOBS:+-j "$KIV_JOBS"}
