@@ -1,6 +1,8 @@
 // The About box "AboutBox".
 #include "resources/kiv1_resources.h"
 
+#include <iterator>
+
 #include "platform/user.h"
 
 namespace {

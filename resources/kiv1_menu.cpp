@@ -1,5 +1,7 @@
 // The main window's menu "MainMenu".
 #include "resources/kiv1_resources.h"
+
+#include <iterator>
 #include "shell/shell.h"
 
 namespace {
