@@ -5,4 +5,7 @@
 
 extern const res::MenuResource kiv1_main_menu;
 extern const res::DialogResource kiv1_about_box;
+extern const res::DialogResource kiv1_hw_setup;
+extern const res::DialogResource kiv1_lm_setup;
+extern const res::DialogResource kiv1_win_setup;
 extern const res::IconResource kiv1_dsp_icon;

@@ -6,7 +6,12 @@
 namespace {
 
 const res::MenuResource* const kMenus[] = {&kiv1_main_menu};
-const res::DialogResource* const kDialogs[] = {&kiv1_about_box};
+const res::DialogResource* const kDialogs[] = {
+    &kiv1_about_box,
+    &kiv1_hw_setup,
+    &kiv1_lm_setup,
+    &kiv1_win_setup,
+};
 const res::IconResource* const kIcons[] = {&kiv1_dsp_icon};
 
 template <typename T, size_t N> const T* find(const T* const (&table)[N], const char* name) {

@@ -1,0 +1,122 @@
+// Level Meter Setup (LMSETUP): meter scale, warning level, peak hold time and overload count.
+#include "shell/lm_setup.h"
+
+#include "platform/help.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/setup_dialogs.h"
+#include "shell/shell.h"
+
+namespace {
+
+constexpr uint16_t IDC_LMHELP = 1063;
+
+// Each value's edit and, right of it, the small scroll bar used as its arrows.
+struct Row {
+    LmValue value;
+    uint16_t edit, arrows;
+};
+constexpr Row kRows[] = {
+    {LmValue::Max, 1000, 1003},  {LmValue::Min, 1001, 1004},   {LmValue::Warn, 1002, 1005},
+    {LmValue::Hold, 1006, 1007}, {LmValue::Count, 1024, 1025},
+};
+
+struct LmDialogState {
+    LmWorking w;
+    bool IntOK = false; // the last integer edit held an integer
+    int hilfint = 0;    // and this is what it held
+};
+LmDialogState lm;
+
+int16_t* working(LmValue value) {
+    switch (value) {
+    case LmValue::Max: return &lm.w.tempLMyscmax;
+    case LmValue::Min: return &lm.w.tempLMyscmin;
+    case LmValue::Warn: return &lm.w.tempLMyswitch;
+    case LmValue::Count: return &lm.w.tempovrmax;
+    case LmValue::Hold: break;
+    }
+    return nullptr;
+}
+
+// Takes the edit into the working copy when it holds a usable value; otherwise the copy stays.
+void read_row(HWND hDlg, const Row& row, bool ok) {
+    if (row.value == LmValue::Hold) {
+        char text[41];
+        user::get_dlg_item_text(hDlg, row.edit, text, sizeof text);
+        if (auto hold = lm_hold_limit(lm_parse_hold(text))) lm.w.temphold = *hold;
+        return;
+    }
+    lm.hilfint = user::get_dlg_item_int(hDlg, row.edit, &lm.IntOK, true);
+    if (lm.IntOK) *working(row.value) = ok ? lm_ok_limit(row.value, lm.hilfint) : lm_arrow_limit(row.value, lm.hilfint);
+}
+
+void show_row(HWND hDlg, const Row& row) {
+    if (row.value == LmValue::Hold) {
+        char text[24];
+        lm_format_hold(lm.w.temphold, text, sizeof text);
+        user::set_dlg_item_text(hDlg, row.edit, text);
+        return;
+    }
+    user::set_dlg_item_int(hDlg, row.edit, *working(row.value), true);
+}
+
+void arrow(HWND hDlg, WPARAM code, HWND hCtl) {
+    if (code != SB_LINEUP && code != SB_LINEDOWN) return;
+    bool up = code == SB_LINEUP;
+    for (const Row& row : kRows) {
+        if (user::get_dlg_item(hDlg, row.arrows) != hCtl) continue;
+        read_row(hDlg, row, false);
+        if (row.value == LmValue::Hold)
+            lm.w.temphold = lm_hold_step(lm.w.temphold, up);
+        else
+            *working(row.value) = lm_step(row.value, *working(row.value), up);
+        show_row(hDlg, row);
+        return;
+    }
+}
+
+} // namespace
+
+int LMSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        MoveCenter(hDlg);
+        lm = LmDialogState{};
+        lm.w.tempLMyscmax = settings.LMyscmax;
+        lm.w.tempLMyscmin = settings.LMyscmin;
+        lm.w.tempLMyswitch = settings.LMyswitch;
+        lm.w.tempovrmax = int16_t(settings.OverMax);
+        // In seconds with its hundredths, so that opening and confirming keeps e.g. 0.25 s.
+        lm.w.temphold = settings.HoldCycles / 20.0;
+        for (const Row& row : kRows) show_row(hDlg, row);
+        return 1;
+
+    case WM_VSCROLL:
+        arrow(hDlg, wParam, HIWORD(uint32_t(lParam)));
+        return 0;
+
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK: {
+            for (const Row& row : kRows) read_row(hDlg, row, true);
+            user::end_dialog(hDlg, 1);
+            LmCommit c = lm_commit(lm.w);
+            settings.LMyscmax = c.LMyscmax;
+            settings.LMyscmin = c.LMyscmin;
+            settings.LMyswitch = c.LMyswitch;
+            settings.HoldCycles = c.HoldCycles;
+            settings.OverMax = c.OverMax;
+            return 0;
+        }
+        case IDCANCEL:
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDC_LMHELP:
+            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, 221);
+            return 0;
+        }
+        return 0;
+    }
+    return 0;
+}
