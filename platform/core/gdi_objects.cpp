@@ -4,6 +4,7 @@
 #include "platform/user.h"
 
 #include <cstring>
+#include <iterator>
 #include <unordered_set>
 
 namespace gdi {

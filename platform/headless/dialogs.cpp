@@ -222,9 +222,7 @@ int get_dlg_item_int(HWND hDlg, uint16_t id, bool* translated, bool is_signed) {
     if (translated) *translated = false;
     Window* c = child_by_id(hDlg, id);
     if (!c) return 0;
-    char text[64];
-    get_window_text(c->h, text, sizeof text);
-    return core::parse_dlg_int(text, is_signed, translated);
+    return core::parse_dlg_int(shown_text(*c).c_str(), is_signed, translated);
 }
 
 void enable_dlg_item(HWND hDlg, uint16_t id, bool enable) {

@@ -155,6 +155,8 @@ namespace headless {
 bool paint_now(HWND h);
 // Sends WM_SIZE with the client size.
 void send_size(HWND h, WPARAM kind);
+// The text a window shows: a drop-down list shows its selected entry.
+std::string shown_text(const Window& w);
 // Visible: shown, not minimized, and every parent shown.
 bool visible(const Window& w);
 } // namespace headless

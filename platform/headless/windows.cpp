@@ -94,6 +94,12 @@ RECT client_rect(const Window& w) {
     return {0, 0, c16(std::max(cx, 0)), c16(std::max(cy, 0))};
 }
 
+std::string shown_text(const Window& w) {
+    if (w.control && w.kind == res::ControlKind::DropDownList)
+        return w.cur_sel >= 0 ? w.entries[size_t(w.cur_sel)] : std::string();
+    return w.text;
+}
+
 bool visible(const Window& w) {
     if (!w.shown || w.minimized) return false;
     if (!w.child) return true;
@@ -277,9 +283,7 @@ size_t get_window_text(HWND hWnd, char* buffer, size_t size) {
     buffer[0] = '\0';
     Window* w = find(hWnd);
     if (!w) return 0;
-    std::string text = w->text;
-    if (w->control && w->kind == res::ControlKind::DropDownList)
-        text = w->cur_sel >= 0 ? w->entries[size_t(w->cur_sel)] : "";
+    const std::string text = shown_text(*w);
     size_t n = std::min(text.size(), size - 1);
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
