@@ -1,0 +1,54 @@
+// A main window as owner of the setup dialogs, a temporary Windows directory and fresh state.
+#pragma once
+
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_settings();
+        reset_shell_state();
+        reset_link_state();
+        char pattern[] = "/tmp/kiv1-dialogs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        windir = pattern;
+        setenv("KIV1_WINDIR", windir.c_str(), 1);
+        std::filesystem::create_directories(windir / "ports");
+        // Every port points nowhere, so that no test reaches a real serial device.
+        for (const char* port : {"COM1", "COM2", "COM3", "COM4"})
+            std::filesystem::create_symlink(windir / "no-such-device", windir / "ports" / port);
+        user::WindowClass wc{"KIVTestOwner", 0, &owner_proc, nullptr, 0, nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        shell.hKIVWnd = user::create_window("KIVTestOwner", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
+        ASSERT_NE(shell.hKIVWnd, 0);
+        shell.hArrow = user::load_cursor(IDC_ARROW);
+        shell.hHour = user::load_cursor(IDC_WAIT);
+    }
+    void TearDown() override {
+        headless::reset();
+        std::error_code ec;
+        std::filesystem::remove_all(windir, ec);
+        unsetenv("KIV1_WINDIR");
+    }
+    static LRESULT owner_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        return user::def_window_proc(hWnd, message, wParam, lParam);
+    }
+    static std::string text_of(HWND hDlg, uint16_t id) {
+        char text[64] = {};
+        user::get_dlg_item_text(hDlg, id, text, sizeof text);
+        return text;
+    }
+
+    std::filesystem::path windir;
+};
