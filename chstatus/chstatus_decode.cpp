@@ -19,15 +19,15 @@ void put(char (&dst)[N], const char* src) {
 }
 
 const char* const kConsumerLabels[CH_ROWS] = {
-    "Channel use",       "Data use",      "Copyright",           "Emphasis",
-    "Mode",              "Category",      "Generation status",   "Source number",
-    "Channel number",    "Sample frequency", "Clock accuracy",   "Reserved bytes 4-13",
-    "Reserved bytes 14-23", "SCMS",       "Measured s/f",
+    "Channel use",         "Data use",         "Copyright",         "Emphasis",
+    "Mode",                "Category",         "Generation status", "Source number",
+    "Channel number",      "Sample frequency", "Clock accuracy",    "Reserved bytes 4-13",
+    "Reserved bytes 14-23", "SCMS",            "Measured s/f",
 };
 const char* const kProfessionalLabels[CH_ROWS] = {
-    "Channel use",       "Data use",         "Emphasis",         "Locking of source",
-    "Sample frequency",  "Channel mode",     "User bits mode",   "AUX bits use",
-    "Audio word length", "Reference signal", "Origin",           "Destination",
+    "Channel use",       "Data use",         "Emphasis",       "Locking of source",
+    "Sample frequency",  "Channel mode",     "User bits mode", "AUX bits use",
+    "Audio word length", "Reference signal", "Origin",         "Destination",
     "Sample number",     "Time of day",      "Measured s/f",
 };
 
@@ -71,7 +71,7 @@ const char* category(uint8_t byte1, uint8_t& flags, uint16_t& invertedL) {
         if (c == 0x60) return "Broadcast rec. USA";
         return "Broadcast rec.";
     case 5:
-        if (c == 0x00) return "Syntesizer";
+        if (c == 0x00) return "Syntesizer"; // spelled so on screen, in printouts and files
         if (c == 0x08) return "Microphone";
         return "Musical instrument";
     case 6:
