@@ -27,6 +27,7 @@ void Value_Text(uint32_t value, char* text, uint16_t timeformat) {
 }
 
 uint32_t Text_Value(const char* text, uint16_t timeformat) {
+    if (!text) return TEXT_VALUE_BAD;
     uint32_t result = 0;
     const char* p = text;
     for (int i = 0; i < 4; ++i) {

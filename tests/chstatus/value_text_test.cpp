@@ -57,6 +57,7 @@ TEST(TextValue, ParsesAndChecksRanges) {
         {"0000000000000000000012:1:1:1", 0, 12010101},     // leading zeros are just zeros
     };
     for (const ToValue& c : cases) EXPECT_EQ(Text_Value(c.text, c.timeformat), c.want) << '"' << c.text << '"';
+    EXPECT_EQ(Text_Value(nullptr, 0), TEXT_VALUE_BAD);
 }
 
 TEST(TextValue, ReadsBackWhatValueTextWrites) {
