@@ -1,5 +1,5 @@
 // The 8-bit texts on a UTF-8 screen.
-#include "chstatus/ansi_text.h"
+#include "platform/core/ansi_text.h"
 
 #include <gtest/gtest.h>
 

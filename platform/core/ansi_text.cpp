@@ -1,5 +1,5 @@
 // Windows-1252 to UTF-8.
-#include "chstatus/ansi_text.h"
+#include "platform/core/ansi_text.h"
 
 #include <cstdint>
 #include <cstring>
