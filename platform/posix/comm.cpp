@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -180,26 +181,27 @@ void reader_loop(Port* pp, int id) {
             }
         }
         HWND post_to = 0;
+        bool idle_wake = false;
         {
             std::lock_guard<std::mutex> lock(p.m);
             if (listen && fds[1].revents) {
                 // Read under the lock so that a flush of the queue cannot miss bytes in flight.
+                // With VMIN 0 a read gives 0 when nothing is left (and after a hang-up).
+                bool got = false;
                 for (;;) {
                     ssize_t n = read(p.fd, buf, sizeof buf);
                     if (n > 0) {
                         push_bytes(p, buf, size_t(n));
+                        got = true;
                         continue;
                     }
                     if (n < 0 && errno == EINTR) continue;
-                    if (n < 0 && errno == EAGAIN) {
-                        // Nothing to read although poll woke us: a hang-up without data left.
-                        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
-                        break;
-                    }
-                    // EIO, or end of file after poll said readable: the device is gone.
-                    mark_hung_up(p);
+                    if (n < 0 && errno != EAGAIN) mark_hung_up(p); // EIO: the device is gone
                     break;
                 }
+                // The other side closed or the device failed: nothing more will come.
+                if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
+                idle_wake = !got && !p.hung_up;
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
@@ -210,6 +212,8 @@ void reader_loop(Port* pp, int id) {
             std::lock_guard<std::mutex> lock(p.m);
             p.armed = true; // not delivered: try again on the next tick
         }
+        // A device that says readable and gives nothing would otherwise keep us busy.
+        if (idle_wake) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
