@@ -1,5 +1,7 @@
 // The serial driver over a pty: port map, exclusive use, modes, DTR by speed, queues, hang-up.
 #include "platform/comm.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
 #include "tests/link/test_support.h"
 
 #include <gtest/gtest.h>
@@ -197,4 +199,52 @@ TEST_F(Driver, UnreadBytesBelowTheThresholdDoNotSpin) {
     double cpu0 = cpu_seconds();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     EXPECT_LT(cpu_seconds() - cpu0, 0.2);
+}
+
+namespace {
+
+int g_notes = 0;
+WPARAM g_note_id = 0;
+LRESULT count_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY) {
+        ++g_notes;
+        g_note_id = w;
+        EXPECT_EQ(l, MAKELPARAM(CN_RECEIVE, 0));
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+} // namespace
+
+TEST_F(Driver, NotifiesOnceTheThresholdIsReachedAndAgainAfterReads) {
+    headless::reset();
+    ASSERT_TRUE(user::register_class({"NotifyTest", 0, count_proc, nullptr, 0, nullptr}));
+    HWND hwnd = user::create_window("NotifyTest", "n", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
+    g_notes = 0;
+    ASSERT_EQ(open3(), 3);
+    ASSERT_TRUE(comm::enable_comm_notification(id, hwnd, 14, -1));
+    auto notes_reach = [&](int n, int ms) { return headless::pump_until([&] { return g_notes >= n; }, ms); };
+    char buf[64];
+
+    pty.write_master(std::string(13, 'a'));
+    EXPECT_FALSE(notes_reach(1, 200)); // below the threshold
+    pty.write_master("b");
+    ASSERT_TRUE(notes_reach(1, 2000));
+    EXPECT_EQ(g_note_id, WPARAM(3));
+
+    pty.write_master(std::string(20, 'c'));
+    EXPECT_FALSE(notes_reach(2, 200)); // one notification outstanding until the program reads
+
+    EXPECT_EQ(comm::read_comm(id, buf, 5), 5);
+    EXPECT_TRUE(notes_reach(2, 2000)); // still above the threshold after the read
+
+    while (comm::read_comm(id, buf, sizeof buf) > 0) {
+    }
+    pty.write_master(std::string(13, 'd'));
+    EXPECT_FALSE(notes_reach(3, 200));
+    pty.write_master("e");
+    EXPECT_TRUE(notes_reach(3, 2000));
+    EXPECT_EQ(g_notes, 3);
+    headless::reset();
 }

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -83,6 +84,7 @@ PortHolder::PortHolder(const std::string& device) {
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(ready[0]);
         int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
         char ok = (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ? 1 : 0;
@@ -115,6 +117,98 @@ double cpu_seconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+} // namespace linktest
+
+#include <cmath>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+namespace linktest {
+
+Event parse_event(const std::string& line) {
+    Event e;
+    size_t i = line.find('{');
+    if (i == std::string::npos) return e;
+    ++i;
+    auto read_string = [&](std::string& out) {
+        ++i; // opening quote
+        while (i < line.size() && line[i] != '"') {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            out += line[i++];
+        }
+        ++i;
+    };
+    while (i < line.size() && line[i] != '}') {
+        if (line[i] == ',' || line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string key, value;
+        read_string(key);
+        ++i; // ':'
+        if (line[i] == '"') {
+            read_string(value);
+        } else {
+            while (i < line.size() && line[i] != ',' && line[i] != '}') value += line[i++];
+        }
+        e[key] = value;
+    }
+    return e;
+}
+
+double num(const Event& e, const char* key) {
+    auto it = e.find(key);
+    return it == e.end() ? NAN : strtod(it->second.c_str(), nullptr);
+}
+
+UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>& options) {
+    link_ = dir + "/unit.tty";
+    timeline_ = dir + "/unit.jsonl";
+    std::vector<std::string> args = {KIVUNIT_PATH, "--link", link_, "--timeline", timeline_, "--max-secs", "120"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    link_ok_ = wait_for([&] {
+        struct stat st{};
+        return lstat(link_.c_str(), &st) == 0;
+    }, 5000);
+}
+
+UnitProcess::~UnitProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::vector<Event> UnitProcess::timeline() const {
+    std::vector<Event> events;
+    std::ifstream in(timeline_);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line.back() == '}') events.push_back(parse_event(line));
+    return events;
+}
+
+bool UnitProcess::wait_event(const std::function<bool(const Event&)>& pred, int timeout_ms, size_t from) const {
+    return wait_for([&] {
+        auto events = timeline();
+        for (size_t i = from; i < events.size(); ++i)
+            if (pred(events[i])) return true;
+        return false;
+    }, timeout_ms);
 }
 
 } // namespace linktest

@@ -59,3 +59,32 @@ bool wait_for(const std::function<bool()>& cond, int timeout_ms);
 double cpu_seconds();
 
 } // namespace linktest
+
+#include <map>
+#include <vector>
+
+namespace linktest {
+
+// One line of kivunit's timeline: flat JSON, values as text (strings without their quotes).
+using Event = std::map<std::string, std::string>;
+Event parse_event(const std::string& line);
+double num(const Event& e, const char* key); // NaN when missing
+
+// kivunit as a child process serving a pty at <dir>/unit.tty, with its timeline in the directory.
+class UnitProcess {
+public:
+    UnitProcess(const std::string& dir, const std::vector<std::string>& options = {});
+    ~UnitProcess();
+    bool running() const { return link_ok_; }
+    const std::string& link() const { return link_; }
+    std::vector<Event> timeline() const;
+    // Waits until the timeline holds an event that pred accepts (among those after `from`).
+    bool wait_event(const std::function<bool(const Event&)>& pred, int timeout_ms, size_t from = 0) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string link_, timeline_;
+    bool link_ok_ = false;
+};
+
+} // namespace linktest
