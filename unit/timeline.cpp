@@ -30,28 +30,35 @@ Event::Event(double t, const char* ev) {
     char buf[48];
     snprintf(buf, sizeof buf, "{\"t\":%.6f", t);
     text_ = buf;
-    text_ += ",\"ev\":" + json_string(ev);
+    field("ev") += json_string(ev);
+}
+
+std::string& Event::field(const char* key) {
+    text_ += ',';
+    text_ += json_string(key);
+    text_ += ':';
+    return text_;
 }
 
 Event& Event::num(const char* key, double v) {
     char buf[48];
     snprintf(buf, sizeof buf, "%.3f", std::isfinite(v) ? v : 0.0);
-    text_ += "," + json_string(key) + ":" + buf;
+    field(key) += buf;
     return *this;
 }
 
 Event& Event::integer(const char* key, long long v) {
-    text_ += "," + json_string(key) + ":" + std::to_string(v);
+    field(key) += std::to_string(v);
     return *this;
 }
 
 Event& Event::str(const char* key, const std::string& v) {
-    text_ += "," + json_string(key) + ":" + json_string(v);
+    field(key) += json_string(v);
     return *this;
 }
 
 Event& Event::boolean(const char* key, bool v) {
-    text_ += "," + json_string(key) + ":" + (v ? "true" : "false");
+    field(key) += v ? "true" : "false";
     return *this;
 }
 

@@ -20,6 +20,8 @@ public:
     std::string line() const { return text_ + "}"; }
 
 private:
+    std::string& field(const char* key); // appends ,"key": and returns the text
+
     std::string text_;
 };
 
