@@ -1,5 +1,4 @@
-// Temporary stand-ins until the shell and the link are merged; removed then.
-#include "link/link.h"
+// Temporary stand-ins until the shell is merged; removed then.
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "shell/setup_dialogs.h"
@@ -22,13 +21,3 @@ __attribute__((weak)) uint16_t KIV_Paint(HWND hWnd) {
     gdi::end_paint(hWnd, &ps);
     return 1;
 }
-__attribute__((weak)) int16_t StartCom(HWND) {
-    user::message_box(0, "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!", nullptr, MB_ICONEXCLAMATION);
-    if (user::message_box(0, "demo?", "OXA KIV 1", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-        shell.DemoMode = 1;
-        return 0;
-    }
-    return 1;
-}
-__attribute__((weak)) void EndComm() {}
-__attribute__((weak)) void BootIdle() {}
