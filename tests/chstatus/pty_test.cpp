@@ -4,11 +4,13 @@
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
 #include "link/link.h"
+#include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/page_scroll.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "record_bytes.h"
 #include "tests/link/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 namespace {
 
+using linktest::PtyPair;
 using linktest::TempWindir;
 using linktest::UnitProcess;
 
@@ -98,6 +101,41 @@ TEST_F(ChStatusOverPty, ThreeNoLockRecordsShowTheError) {
     EXPECT_EQ(std::count(t.begin(), first_error, "Consumer"), 4); // records 1 and 2, both subframes
     EXPECT_STREQ(chstat.ChLabel[0], "Error state");
     EXPECT_STREQ(chstat.ChValue[1][0], "<<< no lock error >>>");
+}
+
+// The receive operation on a port that a test writes to directly.
+TEST_F(ChStatusOverPty, EveryNotificationFeedsTheWatchdogAndDrainsTheQueue) {
+    PtyPair pty;
+    win.map_port(3, pty.slave());
+    com.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
+    ASSERT_GE(com.idComDev, 0);
+    Paint_ChStatus(hwnd);
+    auto queued = [] {
+        comm::COMSTAT st;
+        comm::get_comm_error(com.idComDev, &st);
+        return st.cbInQue;
+    };
+
+    // Half a record: no record is accepted, but the notification alone feeds the watchdog.
+    const std::vector<uint8_t> r = chrecords::record(chrecords::Content{});
+    pty.write_master(std::string(r.begin(), r.begin() + 150));
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == 150; }, 3000));
+    com.WatchdogCT = 9;
+    Rec_ChStatus(hwnd);
+    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(headless::texts(hwnd).size(), 0u);
+
+    // The rest, and a whole second record behind it, in one notification: both are drawn.
+    std::string rest(r.begin() + 150, r.end());
+    rest.append(r.begin(), r.end());
+    pty.write_master(rest);
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == rest.size(); }, 3000));
+    Rec_ChStatus(hwnd);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(count("Measured s/f"), 2u);
+    comm::close_comm(com.idComDev);
+    com.idComDev = -1;
 }
 
 } // namespace
