@@ -1,6 +1,8 @@
 // Command-line options and standard-input commands of kivunit.
 #include "unit/options.h"
 
+#include "unit/level_records.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -39,13 +41,31 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --left SPEC         the signal at the left input (sine:-20)\n"
+           "  --right SPEC        the signal at the right input (sine:-20)\n"
+           "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
+           "  --status CODE       status code of the receiver in every record, 0 to 15 (0):\n"
+           "                      0 and 4 no error, 7 lock lost, 3 and 5 receive errors\n"
            "  --help              this text\n"
+           "\n"
+           "signals (SPEC) that the RMS and the peak level meter programs measure at 48 kHz:\n"
+           "  sine:LEVEL[:FREQ]   a tone, LEVEL its peak in dBFS (above 0 it clips at full scale),\n"
+           "                      FREQ in Hz (997)\n"
+           "  noise:LEVEL         white noise, uniformly distributed, LEVEL its peak in dBFS (its RMS\n"
+           "                      reads 1.8 dB lower)\n"
+           "  silence\n"
+           "  wav:FILE[:CHANNEL]  a 16- or 24-bit PCM WAV file, mono or stereo, in a loop: channel 1\n"
+           "                      at the left input, channel 2 (of a mono file 1) at the right one,\n"
+           "                      unless CHANNEL (1 or 2) says\n"
            "\n"
            "commands on standard input, one per line:\n"
            "  silent on|off\n"
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  left SPEC, right SPEC\n"
+           "  over N\n"
+           "  status CODE         set the status code\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -81,6 +101,13 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
+        } else if (a == "--left" || a == "--right" || a == "--over" || a == "--status") {
+            if (!value(v)) return false;
+            std::string message;
+            if (set_level_input(a.substr(2), v, o.signal, message) != LevelSetting::Done) {
+                error = a + ": " + message;
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -97,6 +124,16 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     in >> cmd >> arg >> extra;
     reply.clear();
     if (cmd.empty()) return Command::Done;
+    if (!(cmd == "status" && arg.empty())) {
+        // A signal is the rest of the line: a file name may hold spaces.
+        std::string value = extra.empty() ? arg : "";
+        if ((cmd == "left" || cmd == "right") && !arg.empty()) {
+            size_t at = line.find_first_not_of(" \t", line.find(cmd) + cmd.size());
+            value = line.substr(at, line.find_last_not_of(" \t\r") + 1 - at);
+        }
+        LevelSetting ls = set_level_input(cmd, value, o.signal, reply);
+        if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
+    }
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -112,6 +149,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
+        s << ", " << describe_level_input(o.signal);
         reply = s.str();
         return Command::Done;
     }

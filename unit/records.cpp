@@ -3,6 +3,7 @@
 #include "unit/records.h"
 
 #include "link/dsp_programs.h"
+#include "unit/level_records.h"
 
 #include <cmath>
 
@@ -85,8 +86,8 @@ bool waits_for_zero_bytes(uint16_t program) { return program == dsp::kModifier; 
 
 std::unique_ptr<RecordGenerator> make_generator(uint16_t program) {
     switch (program) {
-    case dsp::kRms: return std::make_unique<LevelRecords>(6, true);      // 26 bytes after the sync
-    case dsp::kPeak: return std::make_unique<LevelRecords>(6, true);     // 26 bytes after the sync
+    case dsp::kRms: return make_rms_generator();                         // 26 bytes after the sync
+    case dsp::kPeak: return make_peak_generator();                       // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
     case dsp::kChStatus: return std::make_unique<PlainRecords>(201, 201); // 202 items after the sync
     case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync

@@ -2,6 +2,8 @@
 // function program and the recognition of a booted program.
 #pragma once
 
+#include "unit/level_signal.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,7 @@ struct Signal {
     double freq_hz = 1000.0;
     bool lock = true;        // the receiver is locked to the input
     uint8_t status = 0;      // status code of the receiver; 0 and 4 mean no error
+    LevelInput level;        // what the RMS and the peak level meter programs measure
 };
 
 // One function program's record stream. The unit asks for the next record whenever its line is

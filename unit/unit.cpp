@@ -132,7 +132,7 @@ void Unit::run_program(double t) {
         stopped_ = true;
         return;
     }
-    std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, signal_);
+    std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, opt_.signal);
     if (!rec.empty()) send("record", std::move(rec));
 }
 

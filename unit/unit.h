@@ -31,7 +31,6 @@ public:
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
 
-    Signal& signal() { return signal_; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -50,7 +49,6 @@ private:
 
     const Options& opt_;
     Timeline& tl_;
-    Signal signal_;
 
     LineMode mode_;
     bool mode_known_ = false;
