@@ -27,13 +27,16 @@ std::vector<uint8_t> level_record(const Reading& l, const Reading& r, uint16_t t
 
 class LevelProgram : public RecordGenerator {
 public:
-    LevelProgram(int bits, bool rms) : bits_(bits), rms_(rms) {}
+    LevelProgram(const Options& options, int bits, bool rms) : opt_(options), bits_(bits), rms_(rms) {}
 
-    std::vector<uint8_t> next_record(double, const Signal& s) override {
-        Reading l = channel(s.level.left, s.level.over, noise_[0]);
-        Reading r = channel(s.level.right, s.level.over, noise_[1]);
+    // The level input and the receiver status are the options', which commands change at any time.
+    std::vector<uint8_t> next_record(double, const Signal&) override {
+        const LevelInput& in = opt_.level;
+        Reading l = channel(in.left, in.over, noise_[0]);
+        Reading r = channel(in.right, in.over, noise_[1]);
         first_ += kLevelRecordSamples;
-        return rms_ ? rms_record(l, r, s.status) : peak_record(l, r, s.status);
+        uint8_t status = opt_.chstatus.status;
+        return rms_ ? rms_record(l, r, status) : peak_record(l, r, status);
     }
 
 private:
@@ -42,6 +45,7 @@ private:
         return measure(samples_.data(), samples_.size(), bits_);
     }
 
+    const Options& opt_;
     int bits_;
     bool rms_;
     uint64_t first_ = 0;                             // sample number since the boot
@@ -76,49 +80,38 @@ std::vector<uint8_t> peak_record(const Reading& left, const Reading& right, uint
     return level_record(left, right, 0, 0, status);
 }
 
-std::unique_ptr<RecordGenerator> make_rms_generator() {
-    return std::make_unique<LevelProgram>(16, true);
+std::unique_ptr<RecordGenerator> make_rms_generator(const Options& options) {
+    return std::make_unique<LevelProgram>(options, 16, true);
 }
-std::unique_ptr<RecordGenerator> make_peak_generator() {
-    return std::make_unique<LevelProgram>(24, false);
+std::unique_ptr<RecordGenerator> make_peak_generator(const Options& options) {
+    return std::make_unique<LevelProgram>(options, 24, false);
 }
 
-LevelSetting set_level_input(const std::string& name, const std::string& value, Signal& s,
+LevelSetting set_level_input(const std::string& name, const std::string& value, LevelInput& in,
                              std::string& message) {
     if (name == "left" || name == "right") {
         bool right = name == "right";
-        ChannelSource& c = right ? s.level.right : s.level.left;
+        ChannelSource& c = right ? in.right : in.left;
         if (!parse_source(value, right, c, message)) return LevelSetting::Error;
         message = name + " " + c.spec + (c.wav ? wav_text(*c.wav) : "");
         return LevelSetting::Done;
     }
-    long v;
-    if (name == "status") {
-        if (!whole_number(value, 0, 15, v)) {
-            message = "status takes a status code from 0 to 15 (0 and 4: no error, 7: lock lost, 3 and 5: "
-                      "receive error)";
-            return LevelSetting::Error;
-        }
-        s.status = uint8_t(v);
-        message = "status code " + std::to_string(v);
-        return LevelSetting::Done;
-    }
     if (name == "over") {
+        long v;
         if (!whole_number(value, 0, kLevelRecordSamples, v)) {
             message = "over takes a number of full-scale samples per record, 0 to " +
                       std::to_string(kLevelRecordSamples);
             return LevelSetting::Error;
         }
-        s.level.over = unsigned(v);
+        in.over = unsigned(v);
         message = "over " + std::to_string(v);
         return LevelSetting::Done;
     }
     return LevelSetting::NotMine;
 }
 
-std::string describe_level_input(const Signal& s) {
-    return "left " + s.level.left.spec + ", right " + s.level.right.spec + ", over " +
-           std::to_string(s.level.over) + ", status code " + std::to_string(s.status);
+std::string describe_level_input(const LevelInput& in) {
+    return "left " + in.left.spec + ", right " + in.right.spec + ", over " + std::to_string(in.over);
 }
 
 } // namespace unit

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "unit/level_signal.h"
+#include "unit/options.h"
 #include "unit/records.h"
 
 #include <memory>
@@ -24,16 +25,17 @@ std::vector<uint8_t> rms_record(const Reading& left, const Reading& right, uint8
 // words (0), full-scale samples left and right and the status code.
 std::vector<uint8_t> peak_record(const Reading& left, const Reading& right, uint8_t status);
 
-std::unique_ptr<RecordGenerator> make_rms_generator();
-std::unique_ptr<RecordGenerator> make_peak_generator();
+// The programs' record streams, reading the level input and the receiver status of the options
+// live (commands change them while the programs run).
+std::unique_ptr<RecordGenerator> make_rms_generator(const Options& options);
+std::unique_ptr<RecordGenerator> make_peak_generator(const Options& options);
 
-// A setting of the level input by name: "left" or "right" (a signal), "status" (the receiver's
-// status code, 0 to 15), "over" (full-scale samples per record). NotMine for other names;
-// message says what was set, or what is wrong.
+// A setting of the level input by name: "left" or "right" (a signal), "over" (full-scale samples
+// per record). NotMine for other names; message says what was set, or what is wrong.
 enum class LevelSetting { NotMine, Done, Error };
-LevelSetting set_level_input(const std::string& name, const std::string& value, Signal& s,
+LevelSetting set_level_input(const std::string& name, const std::string& value, LevelInput& in,
                              std::string& message);
-// "left sine:-20, right noise:-30, over 0, status code 0"
-std::string describe_level_input(const Signal& s);
+// "left sine:-20, right noise:-30, over 0"
+std::string describe_level_input(const LevelInput& in);
 
 } // namespace unit

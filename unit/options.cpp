@@ -41,14 +41,28 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "\n"
+           "  level input (the RMS and the peak level meter programs; SPEC below):\n"
            "  --left SPEC         the signal at the left input (sine:-20)\n"
            "  --right SPEC        the signal at the right input (sine:-20)\n"
            "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
-           "  --status CODE       status code of the receiver in every record, 0 to 15 (0):\n"
-           "                      0 and 4 no error, 7 lock lost, 3 and 5 receive errors\n"
+           "\n"
+           "  channel status input (the channel status programs):\n"
+           "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
+           "                      (24 bytes, byte 0 first); presets: cd (consumer CD,\n"
+           "                      44.1 kHz), dat48 (consumer DAT, 48 kHz), pro48 (professional,\n"
+           "                      48 kHz, origin ORIG, destination DEST, sample number and\n"
+           "                      time of day, with its CRCC); default cd\n"
+           "  --cs1 BLOCK         subframe 1 only\n"
+           "  --cs2 BLOCK         subframe 2 only\n"
+           "  --alt-copyright     the copyright bit of consumer blocks alternates\n"
+           "  --fs HZ|auto        sample rate measured (1000 ... 1000000 Hz); auto: the rate\n"
+           "                      subframe 1's channel status states (48 kHz when none)\n"
+           "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
+           "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
            "  --help              this text\n"
            "\n"
-           "signals (SPEC) that the RMS and the peak level meter programs measure at 48 kHz:\n"
+           "signals (SPEC), sampled at 48 kHz:\n"
            "  sine:LEVEL[:FREQ]   a tone, LEVEL its peak in dBFS (above 0 it clips at full scale),\n"
            "                      FREQ in Hz (997)\n"
            "  noise:LEVEL         white noise, uniformly distributed, LEVEL its peak in dBFS (its RMS\n"
@@ -65,7 +79,10 @@ const char* help_text() {
            "  quiet-after N|off\n"
            "  left SPEC, right SPEC\n"
            "  over N\n"
-           "  status CODE         set the status code\n"
+           "  cs BLOCK, cs1 BLOCK, cs2 BLOCK\n"
+           "  alt-copyright on|off\n"
+           "  fs HZ|auto\n"
+           "  status CODE         set the receiver status\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -83,7 +100,11 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--link") {
+        bool cs_value = false;
+        if (is_cs_option(a, cs_value)) {
+            if (cs_value && !value(v)) return false;
+            if (!apply_cs_option(a, v, o.chstatus, error)) return false;
+        } else if (a == "--link") {
             if (!value(o.link)) return false;
         } else if (a == "--timeline") {
             if (!value(o.timeline)) return false;
@@ -101,10 +122,10 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
-        } else if (a == "--left" || a == "--right" || a == "--over" || a == "--status") {
+        } else if (a == "--left" || a == "--right" || a == "--over") {
             if (!value(v)) return false;
             std::string message;
-            if (set_level_input(a.substr(2), v, o.signal, message) != LevelSetting::Done) {
+            if (set_level_input(a.substr(2), v, o.level, message) != LevelSetting::Done) {
                 error = a + ": " + message;
                 return false;
             }
@@ -124,16 +145,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     in >> cmd >> arg >> extra;
     reply.clear();
     if (cmd.empty()) return Command::Done;
-    if (!(cmd == "status" && arg.empty())) {
-        // A signal is the rest of the line: a file name may hold spaces.
-        std::string value = extra.empty() ? arg : "";
-        if ((cmd == "left" || cmd == "right") && !arg.empty()) {
-            size_t at = line.find_first_not_of(" \t", line.find(cmd) + cmd.size());
-            value = line.substr(at, line.find_last_not_of(" \t\r") + 1 - at);
-        }
-        LevelSetting ls = set_level_input(cmd, value, o.signal, reply);
-        if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
+    // A signal is the rest of the line: a file name may hold spaces.
+    std::string value = extra.empty() ? arg : "";
+    if ((cmd == "left" || cmd == "right") && !arg.empty()) {
+        size_t at = line.find_first_not_of(" \t", line.find(cmd) + cmd.size());
+        value = line.substr(at, line.find_last_not_of(" \t\r") + 1 - at);
     }
+    LevelSetting ls = set_level_input(cmd, value, o.level, reply);
+    if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -143,13 +162,16 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         reply = help_text();
         return Command::Done;
     }
+    bool cs_ok = false;
+    if (!(cmd == "status" && arg.empty()) && apply_cs_command(cmd, arg, o.chstatus, reply, cs_ok))
+        return cs_ok ? Command::Done : Command::Error;
     if (cmd == "status") {
         std::ostringstream s;
         s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
-        s << ", " << describe_level_input(o.signal);
+        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
     }

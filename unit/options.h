@@ -1,7 +1,8 @@
 // kivunit's settings: from the command line at start, changed by commands on standard input.
 #pragma once
 
-#include "unit/records.h"
+#include "unit/chstatus_program.h"
+#include "unit/level_signal.h"
 
 #include <string>
 
@@ -15,7 +16,8 @@ struct Options {
     bool answer_second_try = false; // of the boots of answering programs only every second answers
     bool one_byte = false;          // answers with a single byte, then stays quiet
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
-    Signal signal;                  // the signal at the unit's input
+    ChStatusInput chstatus;         // what the channel status program measures
+    LevelInput level;               // what the level meter programs measure
     bool help = false;
 };
 

@@ -3,7 +3,9 @@
 #include "unit/records.h"
 
 #include "link/dsp_programs.h"
+#include "unit/chstatus_program.h"
 #include "unit/level_records.h"
+#include "unit/options.h"
 
 #include <cmath>
 
@@ -85,11 +87,16 @@ bool answers(uint16_t program) { return program != dsp::kIdle && program != dsp:
 bool waits_for_zero_bytes(uint16_t program) { return program == dsp::kModifier; }
 
 std::unique_ptr<RecordGenerator> make_generator(uint16_t program) {
+    static const Options defaults;
+    return make_generator(program, defaults);
+}
+
+std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options& options) {
     switch (program) {
-    case dsp::kRms: return make_rms_generator();                         // 26 bytes after the sync
-    case dsp::kPeak: return make_peak_generator();                       // 26 bytes after the sync
+    case dsp::kRms: return make_rms_generator(options);                  // 26 bytes after the sync
+    case dsp::kPeak: return make_peak_generator(options);                // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
-    case dsp::kChStatus: return std::make_unique<PlainRecords>(201, 201); // 202 items after the sync
+    case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
     case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync
     case kMeterlabProgram: return std::make_unique<LevelRecords>(4, true); // 18 bytes after the sync
     default: return nullptr;

@@ -91,7 +91,7 @@ void Unit::booted(double t) {
                   .num("ms", (t - load_start_) * 1000.0)
                   .boolean("answers", answering_ && !opt_.silent));
     phase_ = Phase::Running;
-    gen_ = make_generator(program_);
+    gen_ = make_generator(program_, opt_);
     boot_t_ = t;
     answered_ = false;
     stopped_ = false;
@@ -132,7 +132,7 @@ void Unit::run_program(double t) {
         stopped_ = true;
         return;
     }
-    std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, opt_.signal);
+    std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, signal_);
     if (!rec.empty()) send("record", std::move(rec));
 }
 

@@ -31,6 +31,7 @@ public:
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
 
+    Signal& signal() { return signal_; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -49,6 +50,7 @@ private:
 
     const Options& opt_;
     Timeline& tl_;
+    Signal signal_;
 
     LineMode mode_;
     bool mode_known_ = false;

@@ -59,21 +59,22 @@ uint16_t rms_shown(uint16_t w) {
     return w == 65535 ? 65535 : uint16_t(std::max<int>(w, 120) - 120);
 }
 
-Signal input(const char* left, const char* right, unsigned over = 0, uint8_t status = 0) {
-    Signal s;
+// The unit's settings with this level input and receiver status.
+Options input(const char* left, const char* right, unsigned over = 0, uint8_t status = 0) {
+    Options o;
     std::string msg;
-    EXPECT_EQ(set_level_input("left", left, s, msg), LevelSetting::Done) << msg;
-    EXPECT_EQ(set_level_input("right", right, s, msg), LevelSetting::Done) << msg;
-    s.level.over = over;
-    s.status = status;
-    return s;
+    EXPECT_EQ(set_level_input("left", left, o.level, msg), LevelSetting::Done) << msg;
+    EXPECT_EQ(set_level_input("right", right, o.level, msg), LevelSetting::Done) << msg;
+    o.level.over = over;
+    o.chstatus.status = status;
+    return o;
 }
 
-// Records of the program for the signal, as the PC decodes them.
-std::vector<PcRecord> records(RecordGenerator& gen, const Signal& s, int count) {
+// The program's next records, as the PC decodes them.
+std::vector<PcRecord> records(RecordGenerator& gen, int count) {
     std::vector<uint8_t> bytes;
     for (int i = 0; i < count; ++i) {
-        std::vector<uint8_t> r = gen.next_record(i * 0.05625, s);
+        std::vector<uint8_t> r = gen.next_record(i * 0.05625, Signal{});
         EXPECT_EQ(r.size(), kLevelRecordBytes);
         bytes.insert(bytes.end(), r.begin(), r.end());
     }
@@ -171,9 +172,9 @@ TEST(LevelUnit, TonesReadTheirPeakLevelOnBothMeters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " / " + c.right);
-        Signal s = input(c.left, c.right);
-        auto rms = make_rms_generator();
-        for (const PcRecord& r : records(*rms, s, 40)) {
+        Options s = input(c.left, c.right);
+        auto rms = make_rms_generator(s);
+        for (const PcRecord& r : records(*rms, 40)) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
             EXPECT_EQ(rms_shown(r.word[2]), c.peak_l); // a sine's RMS reads as its peak level
@@ -182,8 +183,8 @@ TEST(LevelUnit, TonesReadTheirPeakLevelOnBothMeters) {
             EXPECT_EQ(r.word[5], 0);
             EXPECT_EQ(r.status, 0);
         }
-        auto peak = make_peak_generator();
-        for (const PcRecord& r : records(*peak, s, 40)) {
+        auto peak = make_peak_generator(s);
+        for (const PcRecord& r : records(*peak, 40)) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
             EXPECT_EQ(r.word[2], 0); // not used by the peak meter
@@ -195,8 +196,9 @@ TEST(LevelUnit, TonesReadTheirPeakLevelOnBothMeters) {
 }
 
 TEST(LevelUnit, MinusTenDbfsSendsRmsWord520) {
-    auto rms = make_rms_generator();
-    for (const PcRecord& r : records(*rms, input("sine:-10", "sine:-20"), 10)) {
+    Options s = input("sine:-10", "sine:-20");
+    auto rms = make_rms_generator(s);
+    for (const PcRecord& r : records(*rms, 10)) {
         EXPECT_EQ(r.word[2], 520);
         EXPECT_EQ(r.word[3], 920);
     }
@@ -205,37 +207,42 @@ TEST(LevelUnit, MinusTenDbfsSendsRmsWord520) {
 TEST(LevelUnit, SilenceNoiseAndTheResolutionOfEachProgram) {
     // Silence is below the scale on both meters; the peak word stays far from 65535, whose bar
     // fall would wrap around on the PC.
-    auto rms = make_rms_generator();
-    for (const PcRecord& r : records(*rms, input("silence", "silence"), 5)) {
+    Options s = input("silence", "silence");
+    auto rms = make_rms_generator(s);
+    for (const PcRecord& r : records(*rms, 5)) {
         EXPECT_EQ(r.word[0], kPeakSilence);
         EXPECT_EQ(r.word[1], kPeakSilence);
         EXPECT_EQ(r.word[2], 65535);
         EXPECT_EQ(rms_shown(r.word[3]), 65535);
     }
     // A -100 dBFS tone is below the 16-bit program's smallest step and 84 steps of the 24-bit one.
-    rms = make_rms_generator();
-    for (const PcRecord& r : records(*rms, input("sine:-100", "sine:-90"), 5)) {
+    s = input("sine:-100", "sine:-90");
+    rms = make_rms_generator(s);
+    for (const PcRecord& r : records(*rms, 5)) {
         EXPECT_EQ(r.word[0], kPeakSilence);
         EXPECT_EQ(r.word[2], 65535);
         EXPECT_EQ(r.word[1], 3612); // one step of 16 bits: -90.3 dB
     }
-    auto peak = make_peak_generator();
-    for (const PcRecord& r : records(*peak, input("sine:-100", "silence"), 5)) {
+    s = input("sine:-100", "silence");
+    auto peak = make_peak_generator(s);
+    for (const PcRecord& r : records(*peak, 5)) {
         EXPECT_NEAR(r.word[0], 4000, 2);
         EXPECT_EQ(r.word[1], kPeakSilence);
     }
     // Uniform noise: the peak is its level, the RMS 1.76 dB (70 steps) lower.
-    rms = make_rms_generator();
-    for (const PcRecord& r : records(*rms, input("noise:-10", "noise:-30"), 20)) {
+    s = input("noise:-10", "noise:-30");
+    rms = make_rms_generator(s);
+    for (const PcRecord& r : records(*rms, 20)) {
         EXPECT_NEAR(r.word[0], 400, 1);
         EXPECT_NEAR(r.word[1], 1200, 1);
         EXPECT_NEAR(rms_shown(r.word[2]), 470, 10);
         EXPECT_NEAR(rms_shown(r.word[3]), 1270, 10);
     }
     // The two channels' noise is not the same signal.
-    rms = make_rms_generator();
+    s = input("noise:-10", "noise:-10");
+    rms = make_rms_generator(s);
     int differ = 0;
-    for (const PcRecord& r : records(*rms, input("noise:-10", "noise:-10"), 20))
+    for (const PcRecord& r : records(*rms, 20))
         differ += r.word[2] != r.word[3];
     EXPECT_GT(differ, 5);
 }
@@ -249,10 +256,10 @@ TEST(LevelUnit, OverloadsCountTheFullScaleSamples) {
                  {"sine:-0.5", 0, false}, {"sine:+6", 0, true},   {"sine:+6", 5, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.left) + " over " + std::to_string(c.over));
-        Signal s = input(c.left, "sine:-20", c.over);
+        Options s = input(c.left, "sine:-20", c.over);
         for (auto* make : {&make_rms_generator, &make_peak_generator}) {
-            auto gen = make();
-            for (const PcRecord& r : records(*gen, s, 10)) {
+            auto gen = make(s);
+            for (const PcRecord& r : records(*gen, 10)) {
                 if (c.clipped) {
                     EXPECT_GT(r.word[4], 1700); // two thirds of a +6 dB tone's samples clip
                     EXPECT_EQ(r.word[0], 0);
@@ -271,10 +278,10 @@ TEST(LevelUnit, OverloadsCountTheFullScaleSamples) {
 
 TEST(LevelUnit, StatusCodesGoIntoByte25) {
     for (uint8_t code : {0, 4, 7, 3, 5, 15}) {
-        Signal s = input("sine:-10", "sine:-10", 0, code);
+        Options s = input("sine:-10", "sine:-10", 0, code);
         for (auto* make : {&make_rms_generator, &make_peak_generator}) {
-            auto gen = make();
-            std::vector<uint8_t> rec = gen->next_record(0, s);
+            auto gen = make(s);
+            std::vector<uint8_t> rec = gen->next_record(0, Signal{});
             ASSERT_EQ(rec.size(), 27u);
             EXPECT_EQ(rec[25], code);
             EXPECT_EQ(pc_parse(rec).at(0).status, code);
@@ -283,11 +290,11 @@ TEST(LevelUnit, StatusCodesGoIntoByte25) {
 }
 
 TEST(LevelUnit, RecordsAreFramedAndSummedAsThePcChecksThem) {
-    Signal s = input("noise:-3", "sine:-7.3:3000", 3, 7);
+    Options s = input("noise:-3", "sine:-7.3:3000", 3, 7);
     for (auto* make : {&make_rms_generator, &make_peak_generator}) {
-        auto gen = make();
+        auto gen = make(s);
         for (int i = 0; i < 50; ++i) {
-            std::vector<uint8_t> r = gen->next_record(0, s);
+            std::vector<uint8_t> r = gen->next_record(0, Signal{});
             ASSERT_EQ(r.size(), 27u);
             EXPECT_EQ(r[0], 255);
             unsigned sum = 0;
@@ -334,9 +341,9 @@ TEST(LevelUnit, WavFilesPlayInALoop) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.left + " / " + c.right);
-        Signal s = input(c.left.c_str(), c.right.c_str());
-        auto rms = make_rms_generator();
-        for (const PcRecord& r : records(*rms, s, 30)) {
+        Options s = input(c.left.c_str(), c.right.c_str());
+        auto rms = make_rms_generator(s);
+        for (const PcRecord& r : records(*rms, 30)) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
             if (c.rms_l) {
@@ -346,8 +353,8 @@ TEST(LevelUnit, WavFilesPlayInALoop) {
                 EXPECT_EQ(rms_shown(r.word[3]), c.rms_r);
             }
         }
-        auto peak = make_peak_generator();
-        for (const PcRecord& r : records(*peak, s, 30)) {
+        auto peak = make_peak_generator(s);
+        for (const PcRecord& r : records(*peak, 30)) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
         }
@@ -398,11 +405,11 @@ TEST(LevelUnit, BrokenOrOtherWavFilesAreRefused) {
         std::string error;
         EXPECT_FALSE(parse_args(3, argv, o, error));
         EXPECT_NE(error.find(c.want), std::string::npos) << error;
-        EXPECT_EQ(o.signal.level.left.spec, "sine:-20"); // the input stays as it was
+        EXPECT_EQ(o.level.left.spec, "sine:-20"); // the input stays as it was
         std::string reply;
         EXPECT_EQ(apply_command("left " + c.spec, o, reply), Command::Error);
         EXPECT_NE(reply.find(c.want), std::string::npos) << reply;
-        EXPECT_EQ(o.signal.level.left.kind, SourceKind::Sine);
+        EXPECT_EQ(o.level.left.kind, SourceKind::Sine);
     }
 }
 
@@ -413,12 +420,12 @@ TEST(LevelUnit, OptionsAndCommandsSetTheInput) {
     Options o;
     std::string error;
     ASSERT_TRUE(parse_args(9, argv, o, error)) << error;
-    EXPECT_EQ(o.signal.level.left.kind, SourceKind::Sine);
-    EXPECT_EQ(o.signal.level.left.level_db, -6.0);
-    EXPECT_EQ(o.signal.level.left.freq_hz, 440.0);
-    EXPECT_EQ(o.signal.level.right.kind, SourceKind::Noise);
-    EXPECT_EQ(o.signal.level.over, 3u);
-    EXPECT_EQ(o.signal.status, 7);
+    EXPECT_EQ(o.level.left.kind, SourceKind::Sine);
+    EXPECT_EQ(o.level.left.level_db, -6.0);
+    EXPECT_EQ(o.level.left.freq_hz, 440.0);
+    EXPECT_EQ(o.level.right.kind, SourceKind::Noise);
+    EXPECT_EQ(o.level.over, 3u);
+    EXPECT_EQ(o.chstatus.status, 7);
 
     struct Case {
         const char* line;
@@ -454,20 +461,19 @@ TEST(LevelUnit, OptionsAndCommandsSetTheInput) {
         EXPECT_EQ(apply_command(c.line, o, reply), c.want) << c.line << ": " << reply;
     }
     // The failed commands changed nothing.
-    EXPECT_EQ(o.signal.level.left.spec, "sine:-3:1000");
-    EXPECT_EQ(o.signal.level.right.spec, "silence");
-    EXPECT_EQ(o.signal.level.over, 5u);
-    EXPECT_EQ(o.signal.status, 0);
+    EXPECT_EQ(o.level.left.spec, "sine:-3:1000");
+    EXPECT_EQ(o.level.right.spec, "silence");
+    EXPECT_EQ(o.level.over, 5u);
+    EXPECT_EQ(o.chstatus.status, 0);
     std::string reply;
     apply_command("status", o, reply);
-    EXPECT_NE(reply.find("left sine:-3:1000, right silence, over 5, status code 0"), std::string::npos)
-        << reply;
+    EXPECT_NE(reply.find("left sine:-3:1000, right silence, over 5"), std::string::npos) << reply;
 
     // A file name with spaces is the rest of the command line.
     TempDir dir;
     std::string wav = dir.file("a b.wav", wav_file(WavFormat{}, std::vector<int32_t>(96, 100)));
     EXPECT_EQ(apply_command("right wav:" + wav, o, reply), Command::Done) << reply;
-    EXPECT_EQ(o.signal.level.right.kind, SourceKind::Wav);
+    EXPECT_EQ(o.level.right.kind, SourceKind::Wav);
     EXPECT_NE(reply.find("channel 2 of 2, 16 bit, 48000 Hz"), std::string::npos) << reply;
 }
 
@@ -489,7 +495,7 @@ TEST(LevelUnit, ACommandChangesTheRunningProgramsRecords) {
         before.insert(before.end(), b.begin(), b.end());
     }
     ASSERT_EQ(apply_command("left sine:-6", opt, reply), Command::Done);
-    ASSERT_EQ(apply_command("status 7", opt, reply), Command::Done);
+    ASSERT_EQ(apply_command("status nolock", opt, reply), Command::Done); // 7
     for (double t = 1.7; t < 2.2; t += 0.0005) {
         std::vector<uint8_t> b = u.tick(t);
         after.insert(after.end(), b.begin(), b.end());
