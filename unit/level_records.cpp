@@ -93,7 +93,7 @@ LevelSetting set_level_input(const std::string& name, const std::string& value, 
         bool right = name == "right";
         ChannelSource& c = right ? in.right : in.left;
         if (!parse_source(value, right, c, message)) return LevelSetting::Error;
-        message = name + " " + c.spec + (c.wav ? wav_text(*c.wav) : "");
+        message = name + " " + c.text + (c.wav ? wav_text(*c.wav) : "");
         return LevelSetting::Done;
     }
     if (name == "over") {
@@ -111,7 +111,7 @@ LevelSetting set_level_input(const std::string& name, const std::string& value, 
 }
 
 std::string describe_level_input(const LevelInput& in) {
-    return "left " + in.left.spec + ", right " + in.right.spec + ", over " + std::to_string(in.over);
+    return "left " + in.left.text + ", right " + in.right.text + ", over " + std::to_string(in.over);
 }
 
 } // namespace unit

@@ -144,18 +144,18 @@ bool load_wav(const std::string& path, int channel, WavChannel& out, std::string
     return parse_wav(bytes.data(), bytes.size(), channel, path, out, error);
 }
 
-bool parse_source(const std::string& spec, bool right, ChannelSource& out, std::string& error) {
+bool parse_source(const std::string& text, bool right, ChannelSource& out, std::string& error) {
     auto fail = [&](const std::string& why) {
-        error = "signal " + spec + ": " + why +
+        error = "signal " + text + ": " + why +
                 " (sine:LEVEL[:FREQ], noise:LEVEL, silence or wav:FILE[:CHANNEL])";
         return false;
     };
     ChannelSource s;
-    s.spec = spec;
-    size_t colon = spec.find(':');
-    std::string kind = spec.substr(0, colon), rest = colon == std::string::npos ? "" : spec.substr(colon + 1);
-    auto level = [&](const std::string& text) {
-        if (!number(text, s.level_db)) return fail("the level must be a number of dBFS");
+    s.text = text;
+    size_t colon = text.find(':');
+    std::string kind = text.substr(0, colon), rest = colon == std::string::npos ? "" : text.substr(colon + 1);
+    auto level = [&](const std::string& digits) {
+        if (!number(digits, s.level_db)) return fail("the level must be a number of dBFS");
         if (s.level_db > 20.0) return fail("the level must be at most +20 dBFS");
         return true;
     };

@@ -37,7 +37,7 @@ struct ChannelSource {
     double level_db = -20.0;
     double freq_hz = kDefaultToneHz;
     std::shared_ptr<const WavChannel> wav;
-    std::string spec = "sine:-20"; // as given, for the settings print
+    std::string text = "sine:-20"; // as given, for the settings print
 };
 
 // The signal at both channels of the level meter programs.
@@ -49,7 +49,7 @@ struct LevelInput {
 // "sine:LEVEL[:FREQ]", "noise:LEVEL", "silence" or "wav:FILE[:CHANNEL]". Without a channel number
 // the left input takes the file's first channel and the right input its second (the first of a
 // mono file). False with a message; out is left as it was.
-bool parse_source(const std::string& spec, bool right, ChannelSource& out, std::string& error);
+bool parse_source(const std::string& text, bool right, ChannelSource& out, std::string& error);
 
 // Samples [first, first + n) of a channel in signed integers of the given resolution (16 or 24
 // bits), with `over` of them replaced by full-scale values, spread over the n samples with

@@ -377,7 +377,7 @@ TEST(LevelUnit, BrokenOrOtherWavFilesAreRefused) {
     std::vector<uint8_t> not_riff = wav_file(WavFormat{}, some);
     not_riff[0] = 'X';
     struct Case {
-        std::string spec, want; // a part of the message
+        std::string text, want; // a part of the message
     } cases[] = {
         {"wav:" + dir.path() + "/missing.wav", "No such file"},
         {"wav:" + dir.path(), "Is a directory"},
@@ -397,17 +397,17 @@ TEST(LevelUnit, BrokenOrOtherWavFilesAreRefused) {
         {"wav:", "no file named"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        std::string arg = c.spec;
+        SCOPED_TRACE(c.text);
+        std::string arg = c.text;
         char prog[] = "kivunit", opt[] = "--left";
         char* argv[] = {prog, opt, arg.data()};
         Options o;
         std::string error;
         EXPECT_FALSE(parse_args(3, argv, o, error));
         EXPECT_NE(error.find(c.want), std::string::npos) << error;
-        EXPECT_EQ(o.level.left.spec, "sine:-20"); // the input stays as it was
+        EXPECT_EQ(o.level.left.text, "sine:-20"); // the input stays as it was
         std::string reply;
-        EXPECT_EQ(apply_command("left " + c.spec, o, reply), Command::Error);
+        EXPECT_EQ(apply_command("left " + c.text, o, reply), Command::Error);
         EXPECT_NE(reply.find(c.want), std::string::npos) << reply;
         EXPECT_EQ(o.level.left.kind, SourceKind::Sine);
     }
@@ -461,8 +461,8 @@ TEST(LevelUnit, OptionsAndCommandsSetTheInput) {
         EXPECT_EQ(apply_command(c.line, o, reply), c.want) << c.line << ": " << reply;
     }
     // The failed commands changed nothing.
-    EXPECT_EQ(o.level.left.spec, "sine:-3:1000");
-    EXPECT_EQ(o.level.right.spec, "silence");
+    EXPECT_EQ(o.level.left.text, "sine:-3:1000");
+    EXPECT_EQ(o.level.right.text, "silence");
     EXPECT_EQ(o.level.over, 5u);
     EXPECT_EQ(o.chstatus.status, 0);
     std::string reply;
