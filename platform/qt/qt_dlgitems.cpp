@@ -1,4 +1,5 @@
 // The controls of a dialog addressed by control number: texts, integers, buttons, lists.
+#include "platform/core/controls.h"
 #include "platform/qt/qt_internal.h"
 
 #include <QButtonGroup>
@@ -65,6 +66,11 @@ struct List {
     QComboBox* cb = nullptr;
     bool sorted = false;
     explicit operator bool() const { return lw || cb; }
+    std::vector<std::string> entries() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < count(); ++i) out.push_back(to_ansi(text(i)));
+        return out;
+    }
     int count() const { return lw ? lw->count() : cb->count(); }
     QString text(int i) const { return lw ? lw->item(i)->text() : cb->itemText(i); }
     int current() const {
@@ -160,17 +166,8 @@ void check_radio_button(HWND hDlg, uint16_t first, uint16_t last, uint16_t id) {
 int list_add_string(HWND hDlg, uint16_t id, const char* text) {
     qtp::List l = qtp::list(hDlg, id);
     if (!l) return -1;
-    QString s = qtp::from_ansi(text);
-    int at = l.count();
-    if (l.sorted) {
-        // After the entries that sort before it or equal it.
-        for (int i = 0; i < l.count(); ++i)
-            if (QString::compare(l.text(i), s, Qt::CaseInsensitive) > 0) {
-                at = i;
-                break;
-            }
-    }
-    l.insert(at, s);
+    int at = l.sorted ? int(core::sorted_insert_index(l.entries(), text)) : l.count();
+    l.insert(at, qtp::from_ansi(text));
     return at;
 }
 
@@ -182,13 +179,9 @@ int list_count(HWND hDlg, uint16_t id) {
 int list_select_string(HWND hDlg, uint16_t id, const char* prefix) {
     qtp::List l = qtp::list(hDlg, id);
     if (!l) return -1;
-    QString p = qtp::from_ansi(prefix);
-    for (int i = 0; i < l.count(); ++i)
-        if (l.text(i).startsWith(p, Qt::CaseInsensitive)) {
-            l.select(i);
-            return i;
-        }
-    return -1;
+    int i = core::find_prefix(l.entries(), prefix);
+    if (i >= 0) l.select(i);
+    return i;
 }
 
 int list_set_cur_sel(HWND hDlg, uint16_t id, int index) {

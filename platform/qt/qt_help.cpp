@@ -22,8 +22,7 @@ bool show_help(HWND owner, const QString& path, const QString& fragment) {
     QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         QString text = QStringLiteral("Cannot open the help file %1.").arg(info.fileName());
-        QByteArray bytes = text.toUtf8();
-        user::message_box(owner, bytes.constData(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        user::message_box(owner, to_ansi(text).c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!g_viewer) {

@@ -107,16 +107,15 @@ void screensaver_forget(HWND h);
 bool screensaver_inhibited(); // tests
 
 // --- Texts ----------------------------------------------------------------------------------
-// The system's texts are 8-bit: UTF-8 where they are valid UTF-8 (our sources), otherwise the
-// 8-bit character set of the data files (Latin-1).
+// The system's texts are in its 8-bit character set, Windows-1252.
 QString from_ansi(const char* text, int length = -1);
-// Writes text as Latin-1 (characters outside it as '?'), terminated, truncated to size - 1;
+// Writes text in Windows-1252 (characters it lacks as '?'), terminated, truncated to size - 1;
 // returns the number of characters written.
 size_t to_ansi(const QString& text, char* buffer, size_t size);
-// Control texts: line ends of multi-line edits are CR LF for the system, LF inside Qt.
+std::string to_ansi(const QString& text);
+// "&File" as a plain text: "File"; "&&" stays one "&".
 QString strip_mnemonic(const QString& text);
-// A decimal integer as an edit field holds it: optional blanks, a '-' when is_signed, digits,
-// optional blanks; in the 16-bit range. *ok tells whether it was one; 0 when not.
+// An edit field's text read as the dialog manager reads integers.
 int parse_dlg_int(const QString& text, bool is_signed, bool* ok);
 
 // --- Fonts ----------------------------------------------------------------------------------

@@ -1,4 +1,7 @@
-// Conversions between the system's 8-bit texts and Qt strings, and the edit field's integers.
+// Conversions between the system's 8-bit texts (Windows-1252) and Qt strings, and the shared
+// reading of integer fields.
+#include "platform/core/ansi_text.h"
+#include "platform/core/controls.h"
 #include "platform/qt/qt_internal.h"
 
 #include <cstring>
@@ -7,43 +10,47 @@ namespace qtp {
 
 namespace {
 
-// Lead bytes and continuation bytes only; overlong forms are let through.
-bool valid_utf8(const unsigned char* s, int n) {
-    for (int i = 0; i < n;) {
-        unsigned char c = s[i];
-        int more;
-        if (c < 0x80) more = 0;
-        else if ((c & 0xE0) == 0xC0 && c >= 0xC2) more = 1;
-        else if ((c & 0xF0) == 0xE0) more = 2;
-        else if ((c & 0xF8) == 0xF0 && c <= 0xF4) more = 3;
-        else return false;
-        for (int k = 1; k <= more; ++k)
-            if (i + k >= n || (s[i + k] & 0xC0) != 0x80) return false;
-        i += more + 1;
+// The byte for each character, built from the forward conversion so both agree.
+struct AnsiEncoder {
+    std::map<char16_t, char> high; // 0x80 ... 0x9F
+    AnsiEncoder() {
+        for (int b = 0x80; b < 0xA0; ++b) {
+            char c = char(b);
+            QString s = QString::fromStdString(ansi_to_utf8(&c, 1));
+            if (s.size() == 1) high[s[0].unicode()] = c;
+        }
     }
-    return true;
-}
+    char encode(char16_t u) const {
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) return char(u);
+        auto it = high.find(u);
+        return it == high.end() ? '?' : it->second;
+    }
+};
 
 } // namespace
 
 QString from_ansi(const char* text, int length) {
     if (!text) return {};
     int n = length < 0 ? int(std::strlen(text)) : int(strnlen(text, size_t(length)));
-    auto* u = reinterpret_cast<const unsigned char*>(text);
-    if (valid_utf8(u, n)) return QString::fromUtf8(text, n);
-    return QString::fromLatin1(text, n);
+    return QString::fromStdString(ansi_to_utf8(text, n));
 }
 
 size_t to_ansi(const QString& text, char* buffer, size_t size) {
+    static const AnsiEncoder encoder;
     if (!buffer || size == 0) return 0;
     size_t n = 0;
     for (QChar c : text) {
         if (n + 1 >= size) break;
-        char16_t u = c.unicode();
-        buffer[n++] = u < 256 ? char(u) : '?';
+        buffer[n++] = encoder.encode(c.unicode());
     }
     buffer[n] = 0;
     return n;
+}
+
+std::string to_ansi(const QString& text) {
+    std::string s(size_t(text.size()) + 1, '\0');
+    s.resize(to_ansi(text, s.data(), s.size()));
+    return s;
 }
 
 QString strip_mnemonic(const QString& text) {
@@ -63,28 +70,7 @@ QString strip_mnemonic(const QString& text) {
 }
 
 int parse_dlg_int(const QString& text, bool is_signed, bool* ok) {
-    *ok = false;
-    qsizetype i = 0, n = text.size();
-    while (i < n && text[i] == u' ') ++i;
-    bool negative = false;
-    if (is_signed && i < n && text[i] == u'-') {
-        negative = true;
-        ++i;
-    }
-    qsizetype first = i;
-    long value = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 65535) return 0;
-        ++i;
-    }
-    if (i == first) return 0;
-    while (i < n && text[i] == u' ') ++i;
-    if (i != n) return 0;
-    if (negative) value = -value;
-    if (is_signed ? (value < -32768 || value > 32767) : value > 65535) return 0;
-    *ok = true;
-    return int(value);
+    return core::parse_dlg_int(to_ansi(text).c_str(), is_signed, ok);
 }
 
 } // namespace qtp
