@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
@@ -31,6 +32,13 @@ bool show_help(HWND owner, const QString& path, const QString& fragment) {
         g_viewer->setAttribute(Qt::WA_DeleteOnClose);
         g_viewer->setOpenExternalLinks(true);
         g_viewer->resize(640, 560);
+        // Beside the program's window, kept on the screen.
+        QRect avail = g_viewer->screen() ? g_viewer->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        QPoint at = avail.topLeft() + QPoint(40, 40);
+        if (QWidget* o = top_widget(owner)) at = o->frameGeometry().topLeft() + QPoint(40, 40);
+        at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - 640)));
+        at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - 560)));
+        g_viewer->move(at);
         QObject::connect(g_viewer, &QTextBrowser::sourceChanged, g_viewer, [] {
             if (g_viewer) {
                 QString title = g_viewer->documentTitle();

@@ -34,14 +34,15 @@ void build_menu(Wnd* w, QMainWindow* frame, const char* menu_name) {
             QString text = from_ansi(e.text);
             QAction* a = open.empty() ? bar->addAction(text) : open.back()->addAction(text);
             uint16_t command = e.command;
-            // Every item can carry a check mark; Qt's own toggling is undone, the program sets it.
-            a->setCheckable(true);
+            // An item shows a check mark only while it is checked; the program alone sets it.
             bool checked = (e.state & MF_CHECKED) != 0;
+            a->setCheckable(checked);
             a->setChecked(checked);
             a->setEnabled(!(e.state & (MF_GRAYED | MF_DISABLED)));
             w->menu_items[command] = a;
             w->menu_checked[command] = checked;
             QObject::connect(a, &QAction::triggered, a, [h, command, a] {
+                // Qt toggled a checked item on the way: undo that.
                 if (Wnd* win = find(h, Kind::Frame)) a->setChecked(win->menu_checked[command]);
                 // Queued as the system queues menu commands: the menu has closed when it arrives.
                 post(h, WM_COMMAND, command, 0);
@@ -63,6 +64,7 @@ void check_menu_item(HWND hWnd, uint16_t command, uint16_t flags) {
     if (it == w->menu_items.end() || !it->second) return;
     bool checked = (flags & MF_CHECKED) != 0;
     w->menu_checked[command] = checked;
+    it->second->setCheckable(checked);
     it->second->setChecked(checked);
 }
 

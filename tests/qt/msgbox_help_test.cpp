@@ -117,6 +117,20 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
     EXPECT_EQ(lf.lfWeight, 700);
     EXPECT_EQ(lf.lfItalic, 1);
 
+    // Accepted as it opened: the font comes back as it went in.
+    for (int weight : {400, 700}) {
+        LOGFONT plain;
+        plain.lfHeight = -13;
+        plain.lfWeight = int16_t(weight);
+        std::strcpy(plain.lfFaceName, "DejaVu Sans");
+        when_modal<QFontDialog>([](QFontDialog* d) { d->accept(); });
+        ASSERT_TRUE(commdlg::choose_font(0, &plain, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));
+        EXPECT_STREQ(plain.lfFaceName, "DejaVu Sans");
+        EXPECT_EQ(plain.lfHeight, -13);
+        EXPECT_EQ(plain.lfWeight, weight);
+        EXPECT_EQ(plain.lfItalic, 0);
+    }
+
     LOGFONT before = lf;
     when_modal<QFontDialog>([](QFontDialog* d) { d->reject(); });
     EXPECT_FALSE(commdlg::choose_font(0, &lf, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));

@@ -1,6 +1,7 @@
 // Top-level windows: creation, the queued WM_PAINT, menus, input, scroll bars, controls, timers,
 // closing, geometry and the message loop.
 #include "platform/qt/qt_internal.h"
+#include "platform/gdi.h"
 #include "platform/user.h"
 #include "qt_test_util.h"
 
@@ -137,6 +138,62 @@ TEST_F(Window, InvalidationsMakeOnePaintThatNeverNests) {
     EXPECT_FALSE(wnd()->invalid);
     drain();
     EXPECT_EQ(count(WM_PAINT), 2);
+}
+
+TEST_F(Window, PaintAndDirectDrawingLandInTheImage) {
+    ASSERT_NE(make(), 0);
+    std::vector<RECT> painted;
+    bool draw = true;
+    g_handler = [&](HWND hw, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        gdi::PAINTSTRUCT ps;
+        gdi::HDC dc = gdi::begin_paint(hw, &ps);
+        EXPECT_NE(dc, nullptr);
+        EXPECT_FALSE(ps.fErase);
+        painted.push_back(ps.rcPaint);
+        if (draw) {
+            gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
+            RECT r{10, 10, 20, 20};
+            gdi::fill_rect(dc, &r, red);
+            gdi::delete_object(red);
+        }
+        gdi::end_paint(hw, &ps);
+        return 0;
+    };
+    drain();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], user::get_client_rect(h));
+    const QImage& img = wnd()->image;
+    EXPECT_EQ(img.pixel(15, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(20, 20), qRgb(192, 192, 192));
+
+    // Drawing outside WM_PAINT, as the receive operations do.
+    gdi::HDC dc = gdi::get_dc(h);
+    ASSERT_NE(dc, nullptr);
+    gdi::select_object(dc, gdi::get_stock_object(gdi::BLACK_BRUSH));
+    gdi::rectangle(dc, 40, 40, 50, 50);
+    gdi::set_bk_color(dc, RGB(0, 0, 255));
+    gdi::text_out(dc, 60, 5, "Level", 5); // opaque by default: the box is filled
+    gdi::release_dc(h, dc);
+    EXPECT_EQ(img.pixel(45, 45), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(61, 6), qRgb(0, 0, 255));
+    EXPECT_FALSE(wnd()->invalid);
+
+    // An invalidation with erase clears its rectangle only.
+    draw = false;
+    RECT part{0, 0, 30, 30};
+    user::invalidate_rect(h, &part, true);
+    drain();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[1], part);
+    EXPECT_EQ(img.pixel(15, 15), qRgb(192, 192, 192));
+    EXPECT_EQ(img.pixel(45, 45), qRgb(0, 0, 0));
+    // A context whose window went away draws nothing and can still be released.
+    gdi::HDC late = gdi::get_dc(h);
+    user::destroy_window(h);
+    RECT r{0, 0, 5, 5};
+    gdi::fill_rect(late, &r, gdi::get_stock_object(gdi::BLACK_BRUSH));
+    EXPECT_EQ(gdi::release_dc(h, late), 1);
 }
 
 TEST_F(Window, HiddenWindowPaintsWhenShown) {
