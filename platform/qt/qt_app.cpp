@@ -145,6 +145,18 @@ void request_paint(Wnd* w) {
     QCoreApplication::postEvent(router, new PaintEvent(w->handle), Qt::LowEventPriority);
 }
 
+ArrowDuringModal::ArrowDuringModal() {
+    if (state().waiting && QApplication::overrideCursor()) {
+        QApplication::changeOverrideCursor(Qt::ArrowCursor);
+        changed_ = true;
+    }
+}
+
+ArrowDuringModal::~ArrowDuringModal() {
+    // The program may have restored the arrow meanwhile.
+    if (changed_ && state().waiting && QApplication::overrideCursor()) QApplication::changeOverrideCursor(Qt::WaitCursor);
+}
+
 } // namespace qtp
 
 // --- The window manager's entry points ------------------------------------------------------------

@@ -51,6 +51,7 @@ bool choose_font(HWND owner, LOGFONT* lf, uint32_t flags, uint16_t) {
     QFontDialog dialog(initial, qtp::top_widget(owner));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setWindowTitle(QStringLiteral("Font"));
+    qtp::ArrowDuringModal arrow;
     if (dialog.exec() != QDialog::Accepted) return false;
     qtp::logfont_from_font(dialog.selectedFont(), dpi, lf);
     return true;

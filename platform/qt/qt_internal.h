@@ -106,6 +106,19 @@ void screensaver_activation(HWND h, bool active);
 void screensaver_forget(HWND h);
 bool screensaver_inhibited(); // tests
 
+// Modal windows show the arrow while they are open, even when the program shows the wait cursor
+// (it shows it around long work, and a message box may come in between).
+class ArrowDuringModal {
+public:
+    ArrowDuringModal();
+    ~ArrowDuringModal();
+    ArrowDuringModal(const ArrowDuringModal&) = delete;
+    ArrowDuringModal& operator=(const ArrowDuringModal&) = delete;
+
+private:
+    bool changed_ = false;
+};
+
 // --- Texts ----------------------------------------------------------------------------------
 // The system's texts are in its 8-bit character set, Windows-1252.
 QString from_ansi(const char* text, int length = -1);

@@ -60,6 +60,20 @@ TEST(MessageBox, IconsButtonsAnswers) {
     EXPECT_EQ(user::message_box(0, "Save?", nullptr, MB_YESNO), IDYES);
 }
 
+TEST(MessageBox, ShowsTheArrowOverTheWaitCursor) {
+    user::set_cursor(user::load_cursor(IDC_WAIT));
+    when_modal<QMessageBox>([](QMessageBox* box) {
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+        box->button(QMessageBox::Ok)->click();
+    });
+    user::message_box(0, "DSP responds correctly!", "OXA KIV 1", MB_OK);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    user::set_cursor(user::load_cursor(IDC_ARROW));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 TEST(Help, MissingFileIsReported) {
     when_modal<QMessageBox>([](QMessageBox* box) {
         EXPECT_EQ(box->text(), QStringLiteral("Cannot open the help file NO_SUCH.HLP."));
