@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -309,7 +310,9 @@ TEST_F(Window, KeysAndMouseInClientCoordinates) {
     EXPECT_EQ(keys[4].wParam, VK_HOME);
 
     QTest::mouseClick(client(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
-    QTest::mouseMove(client(), QPoint(12, 17));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 17), client()->mapToGlobal(QPointF(12, 17)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client(), &move);
     ASSERT_EQ(count(WM_LBUTTONDOWN), 1);
     EXPECT_EQ(of(WM_LBUTTONDOWN)[0].lParam, MAKELPARAM(30, 40));
     ASSERT_GE(count(WM_MOUSEMOVE), 1);
