@@ -21,10 +21,10 @@ namespace {
 QColor qcolor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 // Pens of width 1 are cosmetic with flat caps, which leave out the end point as GDI does.
-QPen qpen(const gdi::PenSpec& spec) {
-    if (spec.style == gdi::PS_NULL) return QPen(Qt::NoPen);
-    QPen pen(qcolor(spec.color));
-    int width = std::max(1, spec.width);
+QPen qpen(const gdi::PenSpec& ps) {
+    if (ps.style == gdi::PS_NULL) return QPen(Qt::NoPen);
+    QPen pen(qcolor(ps.color));
+    int width = std::max(1, ps.width);
     if (width == 1) {
         pen.setWidth(0);
         pen.setCapStyle(Qt::FlatCap);
@@ -33,8 +33,8 @@ QPen qpen(const gdi::PenSpec& spec) {
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
     }
-    if (spec.style == gdi::PS_DASH) pen.setDashPattern({18.0 / width, 6.0 / width});
-    if (spec.style == gdi::PS_DOT) pen.setDashPattern({3.0 / width, 3.0 / width});
+    if (ps.style == gdi::PS_DASH) pen.setDashPattern({18.0 / width, 6.0 / width});
+    if (ps.style == gdi::PS_DOT) pen.setDashPattern({3.0 / width, 3.0 / width});
     return pen;
 }
 
