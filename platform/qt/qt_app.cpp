@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 
 #include <atomic>
+#include <clocale>
 #include <cstring>
 #include <string>
 
@@ -173,6 +174,9 @@ void init_application(int argc, char** argv) {
     s.argv.push_back(nullptr);
     s.argc = int(s.args.size());
     s.app = new QApplication(s.argc, s.argv.data());
+    // QApplication takes the user's locale for the C library too; numbers the program prints
+    // ("%.1f", "%.2f") and reads back keep the decimal point whatever the desktop language.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Windows end when the program says so, not when the last one closes.
     QApplication::setQuitOnLastWindowClosed(false);
