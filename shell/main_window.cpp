@@ -3,6 +3,7 @@
 #include "link/link.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
+#include "shell/main_window.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/setup_dialogs.h"
@@ -131,6 +132,10 @@ LRESULT repaint_or_pass(HWND hWnd, bool changed, UINT message, WPARAM wParam, LP
 
 } // namespace
 
+bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
+    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev >= 0 && wParam == WPARAM(com.idComDev);
+}
+
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     shell.hKIVWnd = hWnd;
     switch (message) {
@@ -155,10 +160,7 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_COMMNOTIFY:
-        // Only the receive notification of the open port.
-        if (LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev >= 0 && wParam == WPARAM(com.idComDev) &&
-            Receive_Funct(hWnd))
-            return 0;
+        if (accept_comm_notify(wParam, lParam) && Receive_Funct(hWnd)) return 0;
         break;
 
     case WM_COMMAND:
