@@ -5,8 +5,12 @@
 #include "shell/main_window.h"
 #include "shell_fixture.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,7 +23,67 @@ int count_lines(const std::string& text) {
     return lines;
 }
 
+// A pty in place of a port: the test keeps the master and a slave of its own open, so that the
+// program closing the port is no hang-up and what it sent stays readable.
+class Pty {
+public:
+    Pty() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        char name[PATH_MAX] = {};
+        if (ptsname_r(master_, name, sizeof name) != 0) return;
+        slave_path_ = name;
+        slave_ = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty() {
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+    }
+    bool ok() const { return master_ >= 0 && slave_ >= 0; }
+    const std::string& slave_path() const { return slave_path_; }
+    // Everything written to the port so far.
+    size_t drain() {
+        size_t total = 0;
+        char buffer[4096];
+        while (poll_readable()) {
+            ssize_t n = read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            total += size_t(n);
+        }
+        return total;
+    }
+
+private:
+    bool poll_readable() {
+        pollfd p{master_, POLLIN, 0};
+        return poll(&p, 1, 50) > 0 && (p.revents & POLLIN);
+    }
+    int master_ = -1, slave_ = -1;
+    std::string slave_path_;
+};
+
 // --- Start-up -----------------------------------------------------------------------------------
+
+TEST_F(ShellTest, IdleProgramIsSentBeforeTheAboutBox) {
+    Pty pty;
+    ASSERT_TRUE(pty.ok());
+    std::string port = windir.dir() + "/ports/COM2";
+    std::filesystem::remove(port);
+    std::filesystem::create_symlink(pty.slave_path(), port);
+    headless::use_fake_clock(1000); // the reset pulse and the waits of the download pass at once
+    size_t sent_before_about = 0;
+    bool port_closed_at_about = false;
+    headless::script_dialog("AboutBox", [&](HWND hDlg) {
+        sent_before_about = pty.drain();
+        port_closed_at_about = com.idComDev == -1;
+        headless::press(hDlg, IDOK);
+    });
+    start();
+    EXPECT_GT(sent_before_about, 0u);
+    EXPECT_TRUE(port_closed_at_about);
+    EXPECT_EQ(pty.drain(), 0u); // nothing more until the program ends
+}
 
 TEST_F(ShellTest, StartUpShowsNoOperationThenTheAboutBox) {
     std::string title_at_about;

@@ -203,6 +203,41 @@ TEST_F(ShellTest, WatchdogCountsTo254AndNeverRestartsADemo) {
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
+TEST_F(ShellTest, The255thSilentTickRestartsTheLink) {
+    HWND hWnd = start();
+    headless::command(hWnd, IDM_CHSTATUS);
+    com.RS232activ = 1; // as if the link had been up: the port leads nowhere now
+    for (int tick = 0; tick < 254; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
+    EXPECT_TRUE(headless::message_boxes().empty());
+    EXPECT_EQ(shell.functsel, FUNC_CHSTATUS);
+    headless::answer_message_boxes({IDOK, IDNO}); // the port message, then no demo mode
+    EXPECT_EQ(headless::fire_timer(hWnd, shell.ID_Watchdog), 0);
+    ASSERT_EQ(headless::message_boxes().size(), 2u);
+    EXPECT_EQ(headless::message_boxes()[0].text.rfind("Selected COM-Port is not available.", 0), 0u);
+    // The failed restart stops the function.
+    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_FALSE(user::menu_item_state(hWnd, IDM_CHSTATUS).checked);
+    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
+    EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
+}
+
+TEST_F(ShellTest, FailedRestartOffersToSaveTheRecording) {
+    HWND hWnd = start();
+    headless::command(hWnd, IDM_ANALYSER);
+    com.RS232activ = 1;
+    com.WatchdogCT = 254;
+    files.ErlNotSaved = 1;
+    headless::answer_message_boxes({IDOK, IDNO, IDNO});
+    headless::fire_timer(hWnd, shell.ID_Watchdog);
+    ASSERT_EQ(headless::message_boxes().size(), 3u);
+    const headless::ShownMessageBox& question = headless::message_boxes()[2];
+    EXPECT_EQ(question.text, "Data are not saved.\nSave now?");
+    EXPECT_EQ(question.caption, "OXA KIV 1");
+    EXPECT_EQ(question.flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(files.ErlNotSaved, 0);
+    EXPECT_EQ(shell.functsel, FUNC_NONE);
+}
+
 TEST_F(ShellTest, DemoTicksReachOnlyARunningDemo) {
     HWND hWnd = start();
     // Without demo mode a demo tick is neither a demo nor a watchdog tick.
