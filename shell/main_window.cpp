@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "shell/main_window.h"
+#include "shell/page_scroll.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/setup_dialogs.h"

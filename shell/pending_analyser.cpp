@@ -1,5 +1,4 @@
-// Placeholders for the analyser, its files, dialogs and printing, and page scrolling until they are
-// built.
+// Placeholders for the analyser, its files, dialogs and printing until they are built.
 #include "shell/pending_ops.h"
 
 #include "platform/gdi.h"
@@ -29,6 +28,3 @@ int COMMENT(HWND, UINT, WPARAM, LPARAM) { return 0; }
 int STATISTICS(HWND, UINT, WPARAM, LPARAM) { return 0; }
 int PageSetup(HWND, UINT, WPARAM, LPARAM) { return 0; }
 void Hardcopy(HWND) {}
-
-bool Scroll_Page(HWND, UINT, WPARAM, LPARAM) { return false; }
-bool Key_Page(HWND, WPARAM) { return false; }

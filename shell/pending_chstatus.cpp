@@ -1,4 +1,4 @@
-// Placeholders for the channel status display and modifier until they are built.
+// Placeholders for the channel status modifier until it is built.
 #include "shell/pending_ops.h"
 
 #include "platform/gdi.h"
@@ -12,9 +12,6 @@ void validate(HWND hWnd) {
 }
 } // namespace
 
-void Paint_ChStatus(HWND hWnd) { validate(hWnd); }
-void Rec_ChStatus(HWND) {}
-void Demo_ChStatus(HWND) {}
 void Init_ChModify() {}
 uint16_t Stop_ChModify(HWND) { return 1; }
 void Paint_ChModify(HWND hWnd) { validate(hWnd); }

@@ -1,4 +1,4 @@
-// Operations of the measuring functions, files, printing, page scrolling and the setup dialogs
+// Operations of the measuring functions, files, printing and the setup dialogs
 // that the shell calls and that are not built yet. Each placeholder draws nothing and reads
 // nothing, so switching between functions stays intact. A module that builds the real
 // operations removes their placeholders (shell/pending_<module>.cpp) and declarations here and
@@ -17,10 +17,7 @@ void Paint_LevelPeak24(HWND hWnd);
 void Rec_LevelPeak24(HWND hWnd);
 void Demo_LevelPeak24(HWND hWnd);
 
-// Channel status display and modifier
-void Paint_ChStatus(HWND hWnd);
-void Rec_ChStatus(HWND hWnd);
-void Demo_ChStatus(HWND hWnd);
+// Channel status modifier
 void Init_ChModify();
 uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled
 void Paint_ChModify(HWND hWnd);
@@ -51,8 +48,3 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void Hardcopy(HWND hWnd);
-
-// Page scrolling of the window's own scroll bars and the navigation keys; true when a scroll
-// position changed (the caller then repaints).
-bool Scroll_Page(HWND hWnd, UINT message, WPARAM code, LPARAM lParam);
-bool Key_Page(HWND hWnd, WPARAM vk);

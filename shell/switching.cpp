@@ -3,6 +3,7 @@
 #include "shell/switching.h"
 
 #include "analyser/file_state.h"
+#include "chstatus/chstatus_display.h"
 #include "link/link.h"
 #include "platform/user.h"
 #include "shell/pending_ops.h"

@@ -1,6 +1,7 @@
 // The window title, stopping and selecting functions, the default window positions, the watchdog
 // count and centring dialogs.
 #include "shell/dialog_geometry.h"
+#include "shell/page_scroll.h"
 #include "shell/switching.h"
 #include "shell_fixture.h"
 
@@ -142,6 +143,25 @@ TEST_F(ShellTest, PaintRoutingCoversTheSevenFunctions) {
     }
     shell.functsel = 7;
     EXPECT_EQ(KIV_Paint(hWnd), 0);
+}
+
+TEST_F(ShellTest, ScrollBarsAndKeysMoveAPageThatDoesNotFit) {
+    HWND hWnd = start();
+    reset_page_scroll();
+    user::move_window(hWnd, 0, 0, 160, 120, true);
+    headless::command(hWnd, IDM_CHSTATUS); // its table is far larger than this window
+    ASSERT_GT(page.vpage, 0);
+    EXPECT_EQ(headless::key_down(hWnd, VK_DOWN), 0);
+    EXPECT_EQ(page.vpos, page.vline);
+    EXPECT_EQ(user::get_scroll_pos(hWnd, SB_VERT), page.vpos);
+    EXPECT_EQ(MainWndProc(hWnd, WM_VSCROLL, SB_BOTTOM, 0), 0); // ignored code: passes on
+    EXPECT_EQ(page.vpos, page.vline);
+    MainWndProc(hWnd, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(40, 0));
+    EXPECT_EQ(page.hpos, 40);
+    EXPECT_EQ(user::get_scroll_pos(hWnd, SB_HORZ), 40);
+    headless::key_down(hWnd, VK_HOME);
+    EXPECT_EQ(page.hpos, 0);
+    EXPECT_EQ(page.vpos, 0);
 }
 
 // --- Default window positions ---------------------------------------------------------------------
