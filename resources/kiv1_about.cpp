@@ -14,11 +14,10 @@ constexpr DialogControl kAboutControls[] = {
     {ControlKind::Icon, 0xFFFF, "DSP", 12, 12, 18, 20, 0},
     {ControlKind::CText, 0xFFFF, "OXA Tonalyx KIV-1", 36, 10, 112, 10, 0},
     {ControlKind::CText, 0xFFFF, "Version 1.0", 36, 22, 112, 10, 0},
-    {ControlKind::CText, 0xFFFF, "AES/EBU and S/PDIF Interface Analyser", 8, 38, 144, 10, 0},
-    {ControlKind::DefPushButton, IDOK, "OK", 60, 56, 40, 14, res::CS_TABSTOP},
+    {ControlKind::DefPushButton, IDOK, "OK", 60, 40, 40, 14, res::CS_TABSTOP},
 };
 
 } // namespace
 
 const res::DialogResource kiv1_about_box = {
-    "AboutBox", "About KIV-1 ", 40, 40, 160, 78, "MS Sans Serif", 8, kAboutControls, std::size(kAboutControls)};
+    "AboutBox", "About KIV-1 ", 40, 40, 160, 62, "MS Sans Serif", 8, kAboutControls, std::size(kAboutControls)};

@@ -1,6 +1,36 @@
-// Shell state.
+// Shell state and the program entry: the window class, the main window and the message loop.
 #include "shell/shell.h"
+
+#include "platform/gdi.h"
 
 ShellState shell;
 
 void reset_shell_state() { shell = ShellState{}; }
+
+int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char*, int nCmdShow) {
+    if (!hPrevInstance && !InitApplication(hInstance)) return 0;
+    if (!InitInstance(hInstance, nCmdShow)) return 0;
+    return user::run_message_loop();
+}
+
+int InitApplication(user::HINSTANCE) {
+    user::WindowClass wc{};
+    wc.name = "KIVClass";
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.proc = MainWndProc;
+    wc.icon = "DSP";
+    wc.background = gdi::get_sys_color(COLOR_BTNFACE);
+    wc.menu = "MainMenu";
+    return user::register_class(wc) ? 1 : 0;
+}
+
+int InitInstance(user::HINSTANCE hInstance, int nCmdShow) {
+    shell.hInst = hInstance;
+    HWND hWnd = user::create_window("KIVClass", kProgramCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, 0);
+    if (!hWnd) return 0;
+    shell.hKIVWnd = hWnd;
+    user::show_window(hWnd, nCmdShow);
+    user::update_window(hWnd);
+    return 1;
+}

@@ -1,0 +1,221 @@
+// The main window procedure: start-up on the first paint, the message table, the menu commands,
+// the option toggles and the help calls.
+#include "link/link.h"
+#include "platform/gdi.h"
+#include "platform/help.h"
+#include "shell/main_window.h"
+#include "shell/page_scroll.h"
+#include "shell/pending_ops.h"
+#include "shell/settings.h"
+#include "shell/setup_dialogs.h"
+#include "shell/shell.h"
+#include "shell/switching.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+// Help context of the current function, by function value: for F1 and for "Current Function".
+// No Operation has its own page for each.
+constexpr uint32_t kF1Context[7] = {201, 210, 214, 211, 212, 215, 213};
+constexpr uint32_t kMenuContext[7] = {216, 210, 214, 211, 212, 215, 213};
+
+void help_for_function(HWND hWnd, const uint32_t (&contexts)[7]) {
+    if (shell.functsel < 7) help::win_help(hWnd, kHelpFile, help::HELP_CONTEXT, contexts[shell.functsel]);
+}
+
+// An option flag with its menu item: a set flag is cleared and unchecked, a clear one set and
+// checked.
+void toggle_option(HWND hWnd, uint16_t& flag, uint16_t command) {
+    flag = flag ? 0 : 1;
+    user::check_menu_item(hWnd, command, flag ? MF_CHECKED : MF_UNCHECKED);
+}
+
+void check_if_set(HWND hWnd, uint16_t flag, uint16_t command) {
+    if (flag) user::check_menu_item(hWnd, command, MF_CHECKED);
+}
+
+// Runs once, on the first paint, before the page is painted.
+void start_up(HWND hWnd) {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    shell.FirstPaint = 0;
+    // Two identifiers fixed for the run, drawn from timers that reach no window.
+    shell.ID_Demo = user::set_timer(0, 0, 100);
+    shell.ID_Watchdog = user::set_timer(0, 0, 100);
+    user::set_timer(hWnd, shell.ID_Watchdog, 500);
+    shell.hArrow = user::load_cursor(IDC_ARROW);
+    shell.hHour = user::load_cursor(IDC_WAIT);
+    user::set_cursor(shell.hHour);
+    gdi::get_object_logfont(gdi::get_stock_object(gdi::SYSTEM_FONT), &settings.lf);
+    settings.Printfont = LOGFONT{};
+    ReadSettings();
+    std::memset(shell.Comments, 0, sizeof shell.Comments);
+    check_if_set(hWnd, settings.AlwaysTop, IDM_ALWAYSTOP);
+    check_if_set(hWnd, settings.IgnErr, IDM_IGNERR);
+    check_if_set(hWnd, settings.SafeMode, IDM_SAFEMODE);
+    check_if_set(hWnd, settings.ScrSave_deactive, IDM_SCRSAVE);
+    shell.functsel = FUNC_NONE;
+    WindowText(hWnd);
+    SetPosition(hWnd);
+    BootIdle();
+    user::set_cursor(shell.hArrow);
+    user::dialog_box(hWnd, "AboutBox", ABOUT);
+}
+
+bool is_analyser_button(HWND hCtl) {
+    const AnalyserControls& a = analyser_controls;
+    return hCtl != 0 && (hCtl == a.hStartBtn || hCtl == a.hStopBtn || hCtl == a.hResetBtn);
+}
+
+// The menu commands; false for a command that is not the menu's.
+bool command(HWND hWnd, WPARAM id) {
+    switch (id) {
+    case IDM_EXIT:
+        if (End_Funct(hWnd)) user::destroy_window(hWnd);
+        break;
+    case IDM_RMS: SelectFunction(hWnd, FUNC_RMS); break;
+    case IDM_CHSTATUS: SelectFunction(hWnd, FUNC_CHSTATUS); break;
+    case IDM_MODIFIER: SelectFunction(hWnd, FUNC_MODIFIER); break;
+    case IDM_ANALYSER: SelectFunction(hWnd, FUNC_ANALYSER); break;
+    case IDM_PEAK: SelectFunction(hWnd, FUNC_PEAK); break;
+    case IDM_FILEVIEWER: SelectFunction(hWnd, FUNC_FILEVIEWER); break;
+    case IDM_NOOP: SelectFunction(hWnd, FUNC_NONE); break;
+    case IDM_LMSETUP:
+        user::dialog_box(hWnd, "LMSetup", LMSETUP);
+        KIV_Paint(hWnd);
+        break;
+    case IDM_HWSETUP: user::dialog_box(hWnd, "HWSetup", HWSETUP); break;
+    case IDM_WINSETUP: user::dialog_box(hWnd, "WINSETUP", WINSETUP); break;
+    case IDM_FONTS: FontSetup(hWnd); break;
+    case IDM_ABOUT: user::dialog_box(hWnd, "AboutBox", ABOUT); break;
+    case IDM_ALWAYSTOP: toggle_option(hWnd, settings.AlwaysTop, IDM_ALWAYSTOP); break;
+    case IDM_SCRSAVE: toggle_option(hWnd, settings.ScrSave_deactive, IDM_SCRSAVE); break;
+    case IDM_SAFEMODE: toggle_option(hWnd, settings.SafeMode, IDM_SAFEMODE); break;
+    case IDM_IGNERR: toggle_option(hWnd, settings.IgnErr, IDM_IGNERR); break;
+    case IDM_OPEN:
+        FileOpen(hWnd);
+        WindowText(hWnd);
+        break;
+    case IDM_SAVE:
+        FileSave(hWnd, 0);
+        WindowText(hWnd);
+        break;
+    case IDM_SAVEAS:
+        FileSave(hWnd, 1);
+        WindowText(hWnd);
+        break;
+    case IDM_COMMENT:
+        user::dialog_box(hWnd, "COMMENTBOX", COMMENT);
+        WindowText(hWnd);
+        break;
+    case IDM_STATISTICS:
+        user::dialog_box(hWnd, "STATISTICSBOX", STATISTICS);
+        WindowText(hWnd);
+        break;
+    case IDM_PAGESETUP: user::dialog_box(hWnd, "PAGEBOX", PageSetup); break;
+    case IDM_PRINT: Hardcopy(hWnd); break;
+    case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
+    case IDM_HELPFUNCTION: help_for_function(hWnd, kMenuContext); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool is_navigation_key(WPARAM vk) { return vk >= VK_PRIOR && vk <= VK_DOWN; }
+
+// After a page scroll: a changed position repaints, and the paint's result decides.
+LRESULT repaint_or_pass(HWND hWnd, bool changed, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (changed && KIV_Paint(hWnd)) return 0;
+    return user::def_window_proc(hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
+    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev >= 0 && wParam == WPARAM(com.idComDev);
+}
+
+LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    shell.hKIVWnd = hWnd;
+    switch (message) {
+    case WM_CREATE:
+        shell.FirstPaint = 1;
+        return 0;
+
+    case WM_PAINT:
+        if (shell.FirstPaint) start_up(hWnd);
+        if (KIV_Paint(hWnd)) return 0;
+        break;
+
+    case WM_CLOSE:
+        if (!End_Funct(hWnd)) return 0; // a save question was cancelled: the window stays
+        break;
+
+    case WM_DESTROY:
+        EndComm();
+        BootIdle();
+        WriteSettings();
+        user::post_quit_message(0);
+        return 0;
+
+    case WM_COMMNOTIFY:
+        if (accept_comm_notify(wParam, lParam) && Receive_Funct(hWnd)) return 0;
+        break;
+
+    case WM_COMMAND:
+        if (shell.functsel == FUNC_ANALYSER && is_analyser_button(LOWORD(uint32_t(lParam)))) {
+            Ctl_Analyser(LOWORD(uint32_t(lParam)), message, wParam, lParam);
+            WindowText(hWnd);
+            return 0;
+        }
+        if (command(hWnd, wParam)) return 0;
+        break;
+
+    case WM_SYSCOMMAND:
+        if (wParam == SC_SCREENSAVE && settings.ScrSave_deactive) return 1;
+        break;
+
+    case WM_TIMER:
+        if (Timer_Funct(hWnd, wParam)) return 0;
+        break;
+
+    case WM_HSCROLL: {
+        HWND hCtl = HIWORD(uint32_t(lParam));
+        HWND bar = analyser_controls.hStepBar;
+        if ((shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER) && bar != 0 && hCtl == bar) {
+            Ctl_Analyser(bar, message, wParam, lParam);
+            return 0;
+        }
+        return repaint_or_pass(hWnd, Scroll_Page(hWnd, message, wParam, lParam), message, wParam, lParam);
+    }
+
+    case WM_VSCROLL:
+        return repaint_or_pass(hWnd, Scroll_Page(hWnd, message, wParam, lParam), message, wParam, lParam);
+
+    case WM_KEYDOWN:
+        if (wParam == VK_F1) {
+            // Bit 30: the key was already down, a repeat of a held key.
+            if (!(lParam & KEY_PREVIOUSLY_DOWN)) help_for_function(hWnd, kF1Context);
+            return 0;
+        }
+        if (is_navigation_key(wParam)) return repaint_or_pass(hWnd, Key_Page(hWnd, wParam), message, wParam, lParam);
+        break;
+
+    case WM_MOUSEMOVE:
+        if (shell.functsel == FUNC_MODIFIER) {
+            Move_ChModify(hWnd, int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam))));
+            return 0;
+        }
+        break;
+
+    case WM_LBUTTONDOWN:
+        if (shell.functsel == FUNC_MODIFIER) {
+            Click_ChModify(hWnd, int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam))));
+            return 0;
+        }
+        break;
+    }
+    return user::def_window_proc(hWnd, message, wParam, lParam);
+}

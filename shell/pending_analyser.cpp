@@ -1,0 +1,30 @@
+// Placeholders for the analyser, its files, dialogs and printing until they are built.
+#include "shell/pending_ops.h"
+
+#include "platform/gdi.h"
+
+namespace {
+// A paint that draws nothing still validates the window, so that it is not asked to paint again.
+void validate(HWND hWnd) {
+    gdi::PAINTSTRUCT ps;
+    gdi::begin_paint(hWnd, &ps);
+    gdi::end_paint(hWnd, &ps);
+}
+} // namespace
+
+AnalyserControls analyser_controls;
+
+void Paint_Analyser(HWND hWnd) { validate(hWnd); }
+void Rec_Analyser(HWND) {}
+void Demo_Analyser(HWND) {}
+void Start_Analyser(HWND) {}
+void Start_FileViewer(HWND) {}
+uint16_t Stop_Analyser(HWND) { return 1; }
+void Ctl_Analyser(HWND, UINT, WPARAM, LPARAM) {}
+
+void FileOpen(HWND) {}
+uint16_t FileSave(HWND, uint16_t) { return 0; }
+int COMMENT(HWND, UINT, WPARAM, LPARAM) { return 0; }
+int STATISTICS(HWND, UINT, WPARAM, LPARAM) { return 0; }
+int PageSetup(HWND, UINT, WPARAM, LPARAM) { return 0; }
+void Hardcopy(HWND) {}

@@ -1,0 +1,50 @@
+// Operations of the measuring functions, files, printing and the setup dialogs
+// that the shell calls and that are not built yet. Each placeholder draws nothing and reads
+// nothing, so switching between functions stays intact. A module that builds the real
+// operations removes their placeholders (shell/pending_<module>.cpp) and declarations here and
+// the shell includes the module's own header instead.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+
+// RMS and peak level meters
+void Paint_LevelRMS(HWND hWnd);
+void Rec_LevelRMS(HWND hWnd);
+void Demo_LevelRMS(HWND hWnd);
+void Paint_LevelPeak24(HWND hWnd);
+void Rec_LevelPeak24(HWND hWnd);
+void Demo_LevelPeak24(HWND hWnd);
+
+// Channel status modifier
+void Init_ChModify();
+uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled
+void Paint_ChModify(HWND hWnd);
+void Rec_ChModify(HWND hWnd);
+void Demo_ChModify(HWND hWnd);
+void Move_ChModify(HWND hWnd, int16_t x, int16_t y);
+void Click_ChModify(HWND hWnd, int16_t x, int16_t y);
+
+// Error and level analyser and file viewer
+struct AnalyserControls {
+    uint16_t AcqState = 0; // 0 idle, 1 running, 2 stopped
+    HWND hStartBtn = 0, hStopBtn = 0, hResetBtn = 0; // 0 when not created
+    HWND hStepBar = 0;
+};
+extern AnalyserControls analyser_controls;
+void Paint_Analyser(HWND hWnd);
+void Rec_Analyser(HWND hWnd);
+void Demo_Analyser(HWND hWnd);
+void Start_Analyser(HWND hWnd);
+void Start_FileViewer(HWND hWnd);
+uint16_t Stop_Analyser(HWND hWnd); // 0: the user cancelled
+void Ctl_Analyser(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Files, comments, statistics, printing
+void FileOpen(HWND hWnd);
+uint16_t FileSave(HWND hWnd, uint16_t askName); // 1 when written
+int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+void Hardcopy(HWND hWnd);

@@ -1,0 +1,44 @@
+// A main window started on the headless platform with a fresh Windows directory.
+#pragma once
+
+#include "analyser/file_state.h"
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/pending_ops.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "temp_windir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+        reset_file_state();
+        analyser_controls = AnalyserControls{};
+        // The ports lead nowhere, so the idle program of the start and the exit reaches no device.
+        std::filesystem::create_directories(windir.dir() + "/ports");
+        for (int n = 1; n <= 4; ++n)
+            std::ofstream(windir.dir() + "/ports/COM" + std::to_string(n)) << windir.dir() << "/no-such-tty\n";
+    }
+    void TearDown() override { headless::reset(); }
+
+    // Registers the class, creates the window and lets the first paint run the start-up (the
+    // About box is answered by its script or cancelled).
+    HWND start() {
+        EXPECT_EQ(InitApplication(1), 1);
+        EXPECT_EQ(InitInstance(1, SW_SHOWNORMAL), 1);
+        headless::pump();
+        return shell.hKIVWnd;
+    }
+
+    TempWindir windir;
+};
