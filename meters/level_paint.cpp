@@ -50,7 +50,8 @@ void legends(gdi::HDC hdc, int nbars) {
     gdi::set_text_align(hdc, gdi::TA_CENTER | gdi::TA_TOP);
     if (nbars == 4) {
         static const char* const names[4] = {"RMS", "PEAK", "PEAK", "RMS"};
-        for (int k = 0; k < 4; ++k) out(hdc, left + (2 * k + 1) * b, bottom + th / 2, names[k]);
+        for (int k = 0; k < 4; ++k)
+            out(hdc, left + (2 * k + 1) * b, bottom + th / 2, names[k]);
         const int y = bottom + int(1.6 * th);
         out(hdc, left + 2 * b, y, "LEFT");
         out(hdc, left + 6 * b, y, "RIGHT");
@@ -133,5 +134,6 @@ void draw_error_text(gdi::HDC hdc, uint8_t Error, int16_t x) {
     const char* text = Error == 7 ? "<<< No Lock Error >>>" : "<<< Receive Error >>>";
     const RECT box = {a.left, int16_t(a.top - (3 * th) / 2), a.right, int16_t(a.top - th / 2)};
     gdi::set_text_align(hdc, gdi::TA_CENTER | gdi::TA_TOP);
-    gdi::ext_text_out(hdc, x, box.top, gdi::ETO_OPAQUE | gdi::ETO_CLIPPED, &box, text, int(std::strlen(text)));
+    gdi::ext_text_out(hdc, x, box.top, gdi::ETO_OPAQUE | gdi::ETO_CLIPPED, &box, text,
+                      int(std::strlen(text)));
 }

@@ -20,10 +20,8 @@ void reset_level_peak() {
     peakdemocycle = 0;
 }
 
-namespace {
-
 // Values, bars and markers of one accepted record or demo tick.
-void draw_levels(HWND hWnd, const LevelMeterState& s, bool error) {
+void draw_peak_levels(HWND hWnd, const LevelMeterState& s, bool error) {
     MeterDc dc = open_meter_dc(hWnd);
     if (!dc.hdc) return; // the record is processed but not drawn
     const MeterDisplay& d = disp;
@@ -43,9 +41,9 @@ void draw_levels(HWND hWnd, const LevelMeterState& s, bool error) {
     close_meter_dc(hWnd, dc);
 }
 
-} // namespace
-
-void Paint_LevelPeak24(HWND hWnd) { paint_level_meter(hWnd, 2); }
+void Paint_LevelPeak24(HWND hWnd) {
+    paint_level_meter(hWnd, 2);
+}
 
 void Rec_LevelPeak24(HWND hWnd) {
     if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
@@ -53,13 +51,16 @@ void Rec_LevelPeak24(HWND hWnd) {
     const MeterParams p = current_meter_params();
     uint8_t b = 0;
     // A negative count is a byte read together with a driver error: it is processed as well.
-    while (comm::read_comm(com.idComDev, &b, 1) != 0) {
-        if (level_peak_byte(peakmeter, b, p)) {
-            com.WatchdogCT = 0;
-            draw_levels(hWnd, peakmeter, error_shown(peakmeter, p));
-        }
-        peak_fall(peakmeter, 2);
+    while (comm::read_comm(com.idComDev, &b, 1) != 0)
+        peak_receive_byte(hWnd, b, p);
+}
+
+void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
+    if (level_peak_byte(peakmeter, b, p)) {
+        com.WatchdogCT = 0;
+        draw_peak_levels(hWnd, peakmeter, error_shown(peakmeter, p));
     }
+    peak_fall(peakmeter, 2);
 }
 
 void Demo_LevelPeak24(HWND hWnd) {
@@ -70,6 +71,6 @@ void Demo_LevelPeak24(HWND hWnd) {
     r.left = demo_random();
     r.right = demo_random();
     level_demo_tick(peakdemo, nullptr, peakdemocycle, r, p);
-    draw_levels(hWnd, peakdemo, false); // the demo's status is always 0
-    peak_fall(peakdemo, 52);            // the fall of one 26-byte record
+    draw_peak_levels(hWnd, peakdemo, false); // the demo's status is always 0
+    peak_fall(peakdemo, 52);                 // the fall of one 26-byte record
 }

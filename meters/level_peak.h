@@ -17,3 +17,8 @@ void Paint_LevelPeak24(HWND hWnd);
 void Rec_LevelPeak24(HWND hWnd);
 // Demo timer tick.
 void Demo_LevelPeak24(HWND hWnd);
+
+// The receive path of one byte: parse; for an accepted record feed the watchdog and draw.
+void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p);
+// Draws the values, bars and markers of a state (error: the error display instead of values).
+void draw_peak_levels(HWND hWnd, const LevelMeterState& s, bool error);

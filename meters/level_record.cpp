@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
-MeterParams current_meter_params() { return {settings.OverMax, settings.HoldCycles, settings.IgnErr}; }
+MeterParams current_meter_params() {
+    return {settings.OverMax, settings.HoldCycles, settings.IgnErr};
+}
 
-void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct,
-                 uint16_t& hold1, uint16_t& overhold, uint16_t HoldCycles) {
+void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
+                 uint16_t& overhold, uint16_t HoldCycles) {
     // Values within 2 (0.05 dB) of the shown level refresh it. The sums are taken without
     // wrapping, so that a bar or hold at 65534 or 65535 is not taken for a loud one.
     if (v < uint32_t(max) + 2) {
@@ -41,10 +43,14 @@ uint16_t rms_level(uint16_t word) {
 }
 
 void overload_update(LevelMeterState& s, const MeterParams& p) {
-    if (s.Overleft >= p.OverMax) s.overlefthold = p.HoldCycles;
-    else if (s.overlefthold > 0) --s.overlefthold;
-    if (s.Overright >= p.OverMax) s.overrighthold = p.HoldCycles;
-    else if (s.overrighthold > 0) --s.overrighthold;
+    if (s.Overleft >= p.OverMax)
+        s.overlefthold = p.HoldCycles;
+    else if (s.overlefthold > 0)
+        --s.overlefthold;
+    if (s.Overright >= p.OverMax)
+        s.overrighthold = p.HoldCycles;
+    else if (s.overrighthold > 0)
+        --s.overrighthold;
 }
 
 void status_update(LevelMeterState& s, uint8_t code) {
@@ -71,7 +77,9 @@ void peak_fall(LevelMeterState& s, uint16_t step) {
 namespace {
 
 // Each byte carries one nibble; words arrive least significant nibble first.
-uint16_t add_nibble(uint16_t w, uint8_t b) { return uint16_t((uint32_t(b) << 12) + (w >> 4)); }
+uint16_t add_nibble(uint16_t w, uint8_t b) {
+    return uint16_t((uint32_t(b) << 12) + (w >> 4));
+}
 
 // Steps of an accepted record that change state: overload hold, and the empty display of an error.
 void accept(LevelMeterState& s, LevelRMSState* rms, const MeterParams& p) {
@@ -99,8 +107,9 @@ bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterPa
     // sums them), 17-20 overload count left, 21-24 overload count right
     const uint8_t pos = s.bytenum;
     if (pos >= 1 && pos <= 24) {
-        uint16_t* words[6] = {&s.peaklefthi, &s.peakrighthi, rms ? &rms->rmslefthi : nullptr,
-                              rms ? &rms->rmsrighthi : nullptr, &s.Overleft, &s.Overright};
+        uint16_t* words[6] = {
+            &s.peaklefthi, &s.peakrighthi, rms ? &rms->rmslefthi : nullptr, rms ? &rms->rmsrighthi : nullptr,
+            &s.Overleft,   &s.Overright};
         if (uint16_t* w = words[(pos - 1) / 4]) *w = add_nibble(*w, b);
     }
 
@@ -163,4 +172,6 @@ void level_demo_tick(LevelMeterState& s, LevelRMSState* rms, uint16_t& cycle, De
     overload_update(s, p);
 }
 
-uint16_t demo_random() { return uint16_t(std::rand() & 0x7FFF); }
+uint16_t demo_random() {
+    return uint16_t(std::rand() & 0x7FFF);
+}

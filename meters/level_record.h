@@ -10,14 +10,14 @@ struct LevelMeterState {
     uint8_t bytenum = 0; // position in the record: 0 after the sync byte, saturates at 30
     uint8_t chksum = 0;  // 8-bit sum of the bytes below 16 since the sync byte
     uint16_t peaklefthi = 0, peakrighthi = 0, Overleft = 0, Overright = 0; // words being assembled
-    uint16_t peakleftmax = 0, peakrightmax = 0;   // level shown by the peak bars
-    uint16_t peakleftfall = 1, peakrightfall = 1; // the peak bar is falling
-    uint16_t peaklefthold = 0, peakrighthold = 0; // peak-hold marker and value text
-    uint16_t peakleftct = 0, peakrightct = 0;     // hold counters, in records
+    uint16_t peakleftmax = 0, peakrightmax = 0;                            // level shown by the peak bars
+    uint16_t peakleftfall = 1, peakrightfall = 1;                          // the peak bar is falling
+    uint16_t peaklefthold = 0, peakrighthold = 0;                          // peak-hold marker and value text
+    uint16_t peakleftct = 0, peakrightct = 0;                              // hold counters, in records
     uint16_t peaklefthold1 = 0, peakrighthold1 = 0; // loudest level since the middle of the hold
-    uint16_t overlefthold = 0, overrighthold = 0; // "OVR" shown while non-zero, in records
-    uint8_t Error = 0; // status code shown
-    uint8_t ErCt = 0;  // status hysteresis, 0..10
+    uint16_t overlefthold = 0, overrighthold = 0;   // "OVR" shown while non-zero, in records
+    uint8_t Error = 0;                              // status code shown
+    uint8_t ErCt = 0;                               // status hysteresis, 0..10
 };
 
 // The RMS meter adds the two RMS words and levels.
@@ -43,8 +43,8 @@ constexpr uint8_t kSync = 255;
 constexpr uint8_t kStatusPos = 25, kCheckPos = 26, kMaxPos = 30;
 
 // Peak update of one channel with a new peak word v (bar, hold, hold candidate).
-void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct,
-                 uint16_t& hold1, uint16_t& overhold, uint16_t HoldCycles);
+void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
+                 uint16_t& overhold, uint16_t HoldCycles);
 // The RMS word as shown: 65535 stays, else raised by 3 dB and limited to 0 dB.
 uint16_t rms_level(uint16_t word);
 // Overload hold of both channels for one accepted record or demo tick.
@@ -60,7 +60,9 @@ void peak_fall(LevelMeterState& s, uint16_t step);
 // up to its check. Returns true when the byte completed an accepted record; the record's
 // overload and error display steps are then done. The caller draws, then calls peak_fall(s, 2).
 bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterParams& p);
-inline bool level_rms_byte(LevelRMSState& s, uint8_t b, const MeterParams& p) { return level_byte(s, &s, b, p); }
+inline bool level_rms_byte(LevelRMSState& s, uint8_t b, const MeterParams& p) {
+    return level_byte(s, &s, b, p);
+}
 inline bool level_peak_byte(LevelMeterState& s, uint8_t b, const MeterParams& p) {
     return level_byte(s, nullptr, b, p);
 }

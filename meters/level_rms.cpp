@@ -20,10 +20,8 @@ void reset_level_rms() {
     rmsdemocycle = 0;
 }
 
-namespace {
-
 // Values, bars and markers of one accepted record or demo tick.
-void draw_levels(HWND hWnd, const LevelRMSState& s, bool error) {
+void draw_rms_levels(HWND hWnd, const LevelRMSState& s, bool error) {
     MeterDc dc = open_meter_dc(hWnd);
     if (!dc.hdc) return; // the record is processed but not drawn
     const MeterDisplay& d = disp;
@@ -47,9 +45,9 @@ void draw_levels(HWND hWnd, const LevelRMSState& s, bool error) {
     close_meter_dc(hWnd, dc);
 }
 
-} // namespace
-
-void Paint_LevelRMS(HWND hWnd) { paint_level_meter(hWnd, 4); }
+void Paint_LevelRMS(HWND hWnd) {
+    paint_level_meter(hWnd, 4);
+}
 
 void Rec_LevelRMS(HWND hWnd) {
     if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
@@ -57,13 +55,16 @@ void Rec_LevelRMS(HWND hWnd) {
     const MeterParams p = current_meter_params();
     uint8_t b = 0;
     // A negative count is a byte read together with a driver error: it is processed as well.
-    while (comm::read_comm(com.idComDev, &b, 1) != 0) {
-        if (level_rms_byte(rmsmeter, b, p)) {
-            com.WatchdogCT = 0;
-            draw_levels(hWnd, rmsmeter, error_shown(rmsmeter, p));
-        }
-        peak_fall(rmsmeter, 2);
+    while (comm::read_comm(com.idComDev, &b, 1) != 0)
+        rms_receive_byte(hWnd, b, p);
+}
+
+void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
+    if (level_rms_byte(rmsmeter, b, p)) {
+        com.WatchdogCT = 0;
+        draw_rms_levels(hWnd, rmsmeter, error_shown(rmsmeter, p));
     }
+    peak_fall(rmsmeter, 2);
 }
 
 void Demo_LevelRMS(HWND hWnd) {
@@ -74,6 +75,6 @@ void Demo_LevelRMS(HWND hWnd) {
     r.left = demo_random();
     r.right = demo_random();
     level_demo_tick(rmsdemo, &rmsdemo, rmsdemocycle, r, p);
-    draw_levels(hWnd, rmsdemo, false); // the demo's status is always 0
-    peak_fall(rmsdemo, 52);            // the fall of one 26-byte record
+    draw_rms_levels(hWnd, rmsdemo, false); // the demo's status is always 0
+    peak_fall(rmsdemo, 52);                // the fall of one 26-byte record
 }

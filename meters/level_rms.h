@@ -17,3 +17,8 @@ void Paint_LevelRMS(HWND hWnd);
 void Rec_LevelRMS(HWND hWnd);
 // Demo timer tick.
 void Demo_LevelRMS(HWND hWnd);
+
+// The receive path of one byte: parse; for an accepted record feed the watchdog and draw.
+void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p);
+// Draws the values, bars and markers of a state (error: the error display instead of values).
+void draw_rms_levels(HWND hWnd, const LevelRMSState& s, bool error);

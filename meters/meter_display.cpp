@@ -3,4 +3,6 @@
 
 MeterDisplay disp;
 
-void reset_meter_display() { disp = MeterDisplay{}; }
+void reset_meter_display() {
+    disp = MeterDisplay{};
+}

@@ -24,7 +24,9 @@ void fill(gdi::HDC hDC, const RECT& r, COLORREF color) {
 
 } // namespace
 
-MeterScale current_scale() { return {settings.LMyscmax, settings.LMyscmin, settings.LMyswitch}; }
+MeterScale current_scale() {
+    return {settings.LMyscmax, settings.LMyscmin, settings.LMyswitch};
+}
 
 void Level_Bar(gdi::HDC hDC, uint16_t level, RECT bar) {
     const BarFills f = bar_fills(level, bar, disp.texthight, current_scale());
@@ -57,7 +59,8 @@ void Gen_Scal(gdi::HDC hDC, int16_t n, RECT firstbar, int16_t dist, int16_t text
     gdi::HPEN pen = gdi::create_pen(gdi::PS_SOLID, 1, kBlack);
     gdi::HGDIOBJ old = gdi::select_object(hDC, pen);
     const ScalePlan plan = scale_plan(n, firstbar, dist, text, disp.texthight, current_scale());
-    for (const ScaleLabel& l : plan.labels) gdi::text_out(hDC, l.x, l.y, l.text, int(std::strlen(l.text)));
+    for (const ScaleLabel& l : plan.labels)
+        gdi::text_out(hDC, l.x, l.y, l.text, int(std::strlen(l.text)));
     for (const ScaleLine& l : plan.lines) {
         gdi::move_to(hDC, l.x1, l.y);
         gdi::line_to(hDC, l.x2, l.y);

@@ -35,7 +35,8 @@ BarFills bar_fills(uint16_t level, RECT bar, int16_t texthight, const MeterScale
     const int16_t bar_level = level_position(level, bar_max, s);
     const int16_t bar_switch = switch_position(bar_max, s);
     BarFills f;
-    f.green = {bar.left, int16_t(bar.top + std::max(bar_level, bar_switch)), bar.right, int16_t(bar.bottom + 1)};
+    f.green = {bar.left, int16_t(bar.top + std::max(bar_level, bar_switch)), bar.right,
+               int16_t(bar.bottom + 1)};
     if (bar_level < bar_switch) {
         f.has_red = true;
         f.red = {bar.left, int16_t(bar.top + bar_level), bar.right, int16_t(bar.top + bar_switch + 1)};
@@ -83,7 +84,7 @@ RECT level_text_box(int16_t x, int16_t y, int16_t textbr, int16_t texthight) {
 ScalePlan scale_plan(int16_t n, RECT firstbar, int16_t dist, int16_t text, int16_t texthight,
                      const MeterScale& s) {
     ScalePlan plan;
-    if (s.max <= s.min) return plan; // no scale to draw
+    if (s.max <= s.min) return plan;                                                   // no scale to draw
     const float yscdst = float(firstbar.top - firstbar.bottom) / float(s.max - s.min); // pixels per dB, < 0
     const int barbr = firstbar.right - firstbar.left;
     const int lowest = s.min - s.max;
@@ -97,8 +98,8 @@ ScalePlan scale_plan(int16_t n, RECT firstbar, int16_t dist, int16_t text, int16
         const int top = firstbar.top, bottom = firstbar.bottom;
         for (int i = lowest; i <= 0; i += 10) {
             if (j == 0 && text) {
-                const bool room = (p20 > 2 * texthight || i % 20 == 0) &&
-                                  (p20 > texthight || i == lowest || i == 0);
+                const bool room =
+                    (p20 > 2 * texthight || i % 20 == 0) && (p20 > texthight || i == lowest || i == 0);
                 if (room) {
                     int yshift = texthight / 2;
                     if (i == lowest) yshift += 1;
@@ -113,7 +114,8 @@ ScalePlan scale_plan(int16_t n, RECT firstbar, int16_t dist, int16_t text, int16
             line(left - dist / 2, right + dist / 2, i == lowest ? bottom : mark_y(i, top));
         }
         if (-5.0f * yscdst >= 5.0f)
-            for (int i = lowest + 5; i < 0; i += 5) line(left - dist / 4, right + dist / 4, mark_y(i, top));
+            for (int i = lowest + 5; i < 0; i += 5)
+                line(left - dist / 4, right + dist / 4, mark_y(i, top));
         if (-yscdst >= 5.0f)
             for (int i = lowest + 1; i < 0; i += 1)
                 line(left - (3 * dist) / 20, right + (3 * dist) / 20, mark_y(i, top));

@@ -1,8 +1,8 @@
 // Layout of the level meter displays.
 #include "meters/meter_layout.h"
 
-void level_layout(MeterDisplay& d, int16_t cx, int16_t cy, int16_t yscbr, int16_t valuebr,
-                  int16_t texthight, int nbars) {
+void level_layout(MeterDisplay& d, int16_t cx, int16_t cy, int16_t yscbr, int16_t valuebr, int16_t texthight,
+                  int nbars) {
     const int xlegbr = nbars * valuebr; // a value text over every bar
     d.cxClient = cx;
     d.cyClient = cy;

@@ -19,7 +19,8 @@ struct Words {
 std::vector<uint8_t> record(const Words& w, uint8_t status = 0) {
     std::vector<uint8_t> r{kSync};
     for (uint16_t v : {w.peakleft, w.peakright, w.rmsleft, w.rmsright, w.overleft, w.overright})
-        for (int n = 0; n < 4; ++n) r.push_back(uint8_t((v >> (4 * n)) & 15));
+        for (int n = 0; n < 4; ++n)
+            r.push_back(uint8_t((v >> (4 * n)) & 15));
     r.push_back(status);
     unsigned sum = 0;
     for (size_t i = 1; i < r.size(); ++i)
@@ -31,8 +32,7 @@ std::vector<uint8_t> record(const Words& w, uint8_t status = 0) {
 const MeterParams kParams{2, 40, 0};
 
 // A state whose bars, holds and candidates show nothing (the state at program start shows 0 dB).
-template <class State>
-State quiet() {
+template <class State> State quiet() {
     State s;
     s.peakleftmax = s.peakrightmax = s.peaklefthold = s.peakrighthold = kNoLevel;
     s.peaklefthold1 = s.peakrighthold1 = kNoLevel;
@@ -133,7 +133,8 @@ TEST(Record, RefreshWithinOneUnit) {
 TEST(Record, SilenceDoesNotWrapTheBar) {
     // A channel that sends the largest level values keeps its bar empty.
     LevelRMSState s;
-    for (int i = 0; i < 2000; ++i) feed_rms(s, record({65535, 65534, 0, 0, 0, 0}));
+    for (int i = 0; i < 2000; ++i)
+        feed_rms(s, record({65535, 65534, 0, 0, 0, 0}));
     EXPECT_GE(s.peakleftmax, 65534);
     EXPECT_GE(s.peakrightmax, 65534);
     uint16_t max = 65535, fall = 1, hold = 65535, ct = 5, hold1 = 65535, over = 0;
@@ -161,8 +162,10 @@ TEST(Record, HoldAndCandidate) {
     EXPECT_EQ(hold, 1500);
     EXPECT_EQ(ct, hc);
     // The candidate keeps what came since; the next drop takes the loudest of the next half.
-    for (int i = 1; i <= 19; ++i) update(2600);
-    for (int i = 20; i <= 39; ++i) update(i == 25 ? 2100 : 2700);
+    for (int i = 1; i <= 19; ++i)
+        update(2600);
+    for (int i = 20; i <= 39; ++i)
+        update(i == 25 ? 2100 : 2700);
     EXPECT_EQ(hold, 1500);
     update(2800);
     EXPECT_EQ(hold, 2100);
@@ -175,7 +178,8 @@ TEST(Record, HoldAndCandidate) {
 TEST(Record, HoldThroughRecords) {
     LevelRMSState s = quiet<LevelRMSState>();
     feed_rms(s, record({100, 100, 0, 0, 0, 0}));
-    for (int i = 1; i < 40; ++i) feed_rms(s, record({2000, 2000, 0, 0, 0, 0}));
+    for (int i = 1; i < 40; ++i)
+        feed_rms(s, record({2000, 2000, 0, 0, 0, 0}));
     EXPECT_EQ(s.peaklefthold, 100);
     EXPECT_EQ(s.peakrighthold, 100);
     feed_rms(s, record({2400, 2400, 0, 0, 0, 0}));
@@ -225,7 +229,8 @@ TEST(Record, StatusHysteresis) {
     EXPECT_EQ(s.peakrighthold, kNoLevel);
     EXPECT_GE(s.peakleftmax, kNoLevel);
     // Up to ten; six clean records bring it below 5 again.
-    for (int i = 0; i < 10; ++i) feed_rms(s, record({}, 3));
+    for (int i = 0; i < 10; ++i)
+        feed_rms(s, record({}, 3));
     EXPECT_EQ(s.ErCt, 10);
     EXPECT_EQ(s.Error, 3);
     for (int i = 1; i <= 6; ++i) {
@@ -242,11 +247,12 @@ TEST(Record, StatusCodes) {
         uint8_t code;
         uint8_t error;
         bool shown;
-    } cases[] = {{0, 0, false}, {4, 0, false}, {3, 3, true}, {5, 5, true}, {7, 7, true},
-                 {1, 1, false}, {15, 15, false}, {200, 200, false}};
+    } cases[] = {{0, 0, false}, {4, 0, false}, {3, 3, true},    {5, 5, true},
+                 {7, 7, true},  {1, 1, false}, {15, 15, false}, {200, 200, false}};
     for (const Case& c : cases) {
         LevelRMSState s;
-        for (int i = 0; i < 6; ++i) feed_rms(s, record({}, c.code));
+        for (int i = 0; i < 6; ++i)
+            feed_rms(s, record({}, c.code));
         EXPECT_EQ(s.Error, c.error) << int(c.code);
         EXPECT_EQ(error_shown(s, kParams), c.shown) << int(c.code);
     }
@@ -255,7 +261,8 @@ TEST(Record, StatusCodes) {
 TEST(Record, IgnoredErrorsKeepTheLevels) {
     LevelRMSState s = quiet<LevelRMSState>();
     const MeterParams p{2, 40, 1};
-    for (int i = 0; i < 6; ++i) feed_rms(s, record({400, 400, 520, 520, 0, 0}, 7), p);
+    for (int i = 0; i < 6; ++i)
+        feed_rms(s, record({400, 400, 520, 520, 0, 0}, 7), p);
     EXPECT_EQ(s.Error, 7);
     EXPECT_FALSE(error_shown(s, p));
     EXPECT_EQ(s.rmsleft, 400);
@@ -266,7 +273,8 @@ TEST(Record, StatusCountsInRejectedRecords) {
     LevelRMSState s;
     std::vector<uint8_t> bad = record({}, 7);
     bad.back() ^= 1;
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(feed_rms(s, bad), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(feed_rms(s, bad), 0);
     EXPECT_EQ(s.Error, 7);
 }
 
@@ -306,7 +314,8 @@ TEST(PeakRecord, SameUpdatesAsTheRmsMeter) {
     LevelMeterState peak;
     LevelRMSState rms;
     for (uint16_t v : {100, 3000, 3000, 500, 4000, 8, 9000}) {
-        const std::vector<uint8_t> r = record({v, uint16_t(v + 40), 0, 0, uint16_t(v % 3), 0}, uint8_t(v % 8));
+        const std::vector<uint8_t> r =
+            record({v, uint16_t(v + 40), 0, 0, uint16_t(v % 3), 0}, uint8_t(v % 8));
         EXPECT_EQ(feed_peak(peak, r), feed_rms(rms, r));
         EXPECT_EQ(peak.peakleftmax, rms.peakleftmax);
         EXPECT_EQ(peak.peakrighthold, rms.peakrighthold);
@@ -383,7 +392,8 @@ TEST(Demo, OverloadOnlyWithOverMaxZero) {
 }
 
 TEST(Demo, RandomNumbersInRange) {
-    for (int i = 0; i < 1000; ++i) EXPECT_LE(demo_random(), 32767);
+    for (int i = 0; i < 1000; ++i)
+        EXPECT_LE(demo_random(), 32767);
 }
 
 } // namespace

@@ -21,16 +21,24 @@ TEST(LevelPosition, MapsLevelsOntoTheBar) {
         MeterScale scale;
         int16_t want;
     } cases[] = {
-        {0, 100, kDefault, 0},       {400, 100, kDefault, 12},   {1600, 100, kDefault, 50},
-        {3199, 100, kDefault, 99},   {3200, 100, kDefault, 100}, {3400, 100, kDefault, 100},
-        {10000, 100, kDefault, 100}, {65535, 100, kDefault, 100},
+        {0, 100, kDefault, 0},
+        {400, 100, kDefault, 12},
+        {1600, 100, kDefault, 50},
+        {3199, 100, kDefault, 99},
+        {3200, 100, kDefault, 100},
+        {3400, 100, kDefault, 100},
+        {10000, 100, kDefault, 100},
+        {65535, 100, kDefault, 100},
         // A scale topped at +20 dB puts 0 dBFS a fifth of the way down.
         {0, 100, {20, -80, -10}, 20},
         // Above the top of the scale the position is clamped to 0.
-        {0, 100, {-20, -80, -30}, 0}, {800, 100, {-20, -80, -30}, 0}, {801, 100, {-20, -80, -30}, 0},
+        {0, 100, {-20, -80, -30}, 0},
+        {800, 100, {-20, -80, -30}, 0},
+        {801, 100, {-20, -80, -30}, 0},
         {840, 300, {-20, -80, -30}, 5},
         // Large bars must not overflow the product.
-        {65535, 32000, {0, -20, -10}, 32000}, {400, 32000, {0, -20, -10}, 16000},
+        {65535, 32000, {0, -20, -10}, 32000},
+        {400, 32000, {0, -20, -10}, 16000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(level_position(c.level, c.bar_max, c.scale), c.want) << c.level << " on " << c.bar_max;
@@ -43,7 +51,7 @@ TEST(LevelPosition, DegenerateScaleLightsNothing) {
 
 TEST(SwitchPosition, ClampsToTheBar) {
     EXPECT_EQ(switch_position(100, kDefault), 12);
-    EXPECT_EQ(switch_position(100, {0, -80, 10}), 0);    // warning above the top
+    EXPECT_EQ(switch_position(100, {0, -80, 10}), 0);     // warning above the top
     EXPECT_EQ(switch_position(100, {0, -80, -100}), 100); // warning below the bottom
 }
 
@@ -83,7 +91,8 @@ TEST(MarkerShape, AtTheBottomOfTheScaleIsCutAtTheBar) {
     ASSERT_TRUE(m.shown);
     EXPECT_FALSE(m.red);
     const POINT want[6] = {{14, -13}, {26, -13}, {29, -10}, {26, -10}, {14, -10}, {11, -10}};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(m.points[i], want[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(m.points[i], want[i]) << i;
     EXPECT_FALSE(marker_shape(3201, kBar, 18, kDefault).shown);
     EXPECT_FALSE(marker_shape(10000, kBar, 18, kDefault).shown);
     EXPECT_FALSE(marker_shape(65535, kBar, 18, kDefault).shown);
@@ -110,10 +119,9 @@ TEST(LevelText, Texts) {
         uint16_t level, ovr;
         const char* want;
     } cases[] = {
-        {0, 0, "0.0"},        {1, 0, "0.0"},        {2, 0, "0.0"},          {3, 0, "-0.1"},
-        {400, 0, "-10.0"},    {3400, 0, "-85.0"},   {5999, 0, "-150.0"},    {6000, 0, "-150.0"},
-        {6001, 0, "UFL"},     {10000, 0, "UFL"},    {65535, 0, "UFL"},      {39, 0, "-1.0"},
-        {0, 1, "OVR"},        {65535, 1, "OVR"},    {400, 7, "OVR"},
+        {0, 0, "0.0"},      {1, 0, "0.0"},       {2, 0, "0.0"},       {3, 0, "-0.1"},    {400, 0, "-10.0"},
+        {3400, 0, "-85.0"}, {5999, 0, "-150.0"}, {6000, 0, "-150.0"}, {6001, 0, "UFL"},  {10000, 0, "UFL"},
+        {65535, 0, "UFL"},  {39, 0, "-1.0"},     {0, 1, "OVR"},       {65535, 1, "OVR"}, {400, 7, "OVR"},
     };
     for (const Case& c : cases) {
         char text[16];
@@ -128,7 +136,8 @@ TEST(LevelText, BoxIsCentredAndOneTextHigh) {
 
 std::vector<std::string> label_texts(const ScalePlan& p) {
     std::vector<std::string> v;
-    for (const ScaleLabel& l : p.labels) v.push_back(l.text);
+    for (const ScaleLabel& l : p.labels)
+        v.push_back(l.text);
     return v;
 }
 
@@ -197,7 +206,8 @@ TEST(GenScal, FineMarksNeedRoom) {
 TEST(GenScal, FourBarsLabelledOnce) {
     const ScalePlan p = scale_plan(4, kBar, 20, 1, 16, kDefault);
     EXPECT_EQ(p.labels.size(), 5u);
-    for (const ScaleLabel& l : p.labels) EXPECT_EQ(l.x, -4);
+    for (const ScaleLabel& l : p.labels)
+        EXPECT_EQ(l.x, -4);
     ASSERT_EQ(p.lines.size(), 4 * 24u);
     for (int j = 0; j < 4; ++j) {
         const ScaleLine& first = p.lines[size_t(24 * j)];
