@@ -1,6 +1,7 @@
 // Cost of the level meters' receive path: record parsing alone, parsing with the drawing of every
 // accepted record, and one record's drawing, on the headless recording target. The counter
-// cpu_at_480Bps is the share of one CPU the path takes at the line's 480 bytes per second.
+// cpu_pct_at_480Bps is the percentage of one CPU the path takes at the line's 480 bytes per
+// second.
 #include "meters/level_peak.h"
 #include "meters/level_record.h"
 #include "meters/level_rms.h"
@@ -52,8 +53,9 @@ std::vector<uint8_t> stream(int records) {
 
 void share_counter(benchmark::State& state, size_t bytes_per_iteration) {
     state.SetBytesProcessed(int64_t(state.iterations() * bytes_per_iteration));
-    state.counters["cpu_at_480Bps"] = benchmark::Counter(
-        double(state.iterations() * bytes_per_iteration) / kLineBytesPerSecond,
+    // percent = 100 * 480 * seconds per byte
+    state.counters["cpu_pct_at_480Bps"] = benchmark::Counter(
+        double(state.iterations() * bytes_per_iteration) / (100.0 * kLineBytesPerSecond),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

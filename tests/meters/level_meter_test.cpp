@@ -239,7 +239,7 @@ TEST_F(Meter, PeakPage) {
     EXPECT_EQ(texts(), want);
     headless::clear_draw_ops(hWnd);
     peak(record({400, 800, 0, 0, 0, 5}));
-    EXPECT_EQ(texts(), (Texts{"0.0", "0.0"}));
+    EXPECT_EQ(texts(), (Texts{"0.0", "OVR"})); // the holds start at 0 dB; the right overload
     EXPECT_EQ(ops(DrawOp::Polygon).size(), 2u);
 }
 

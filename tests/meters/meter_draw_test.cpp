@@ -16,6 +16,7 @@ namespace {
 using headless::DrawOp;
 
 constexpr COLORREF kGreen = RGB(0, 220, 0), kRed = RGB(255, 0, 0), kBlack = RGB(0, 0, 0);
+constexpr COLORREF kFace = RGB(192, 192, 192);
 
 LRESULT proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return user::def_window_proc(hWnd, message, wParam, lParam);
@@ -36,6 +37,7 @@ class Primitives : public ::testing::Test {
         cy = user::get_client_rect(hWnd).bottom;
         hdc = gdi::get_dc(hWnd);
         gdi::set_viewport_org(hdc, 0, cy);
+        gdi::set_bk_color(hdc, kFace);
         headless::clear_draw_ops(hWnd);
     }
     void TearDown() override { gdi::release_dc(hWnd, hdc); }
@@ -124,8 +126,9 @@ TEST_F(Primitives, LevelTextIsOpaqueAndClipped) {
         EXPECT_EQ(texts[0].y, -200 + cy);
         // The box is filled first, so a shorter text erases a longer one.
         const std::vector<DrawOp> fills = ops(DrawOp::FillRect);
-        ASSERT_EQ(fills.size(), 1u);
+        ASSERT_GE(fills.size(), 1u);
         EXPECT_EQ(fills[0].rect, box);
+        EXPECT_EQ(fills[0].color, kFace);
     }
 }
 

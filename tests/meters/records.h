@@ -3,6 +3,7 @@
 
 #include "meters/level_record.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
