@@ -27,7 +27,8 @@ bool pump_until(const std::function<bool()>& cond, int timeout_ms);
 void set_idle_hook(std::function<void()> hook);
 bool quit_posted(int* code = nullptr);
 
-// Input, as the window manager would deliver it (sent to the window procedure at once).
+// Input, as the window manager would deliver it (sent to the window procedure at once). A
+// command of a grayed or disabled menu item is not delivered: the user cannot choose it.
 LRESULT key_down(HWND hWnd, WPARAM vk, bool repeat = false);
 LRESULT command(HWND hWnd, uint16_t command_id);
 LRESULT fire_timer(HWND hWnd, uint16_t id);

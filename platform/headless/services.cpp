@@ -1,0 +1,87 @@
+// Headless help viewer, font chooser, fake clock and the reset between tests.
+#include "platform/commdlg.h"
+#include "platform/headless/state.h"
+#include "platform/help.h"
+#include "platform/kernel.h"
+
+#include <atomic>
+
+namespace headless {
+namespace {
+
+std::atomic<uint32_t> g_fake_now{0};
+uint32_t fake_now() { return g_fake_now.load(); }
+void fake_sleep(uint32_t ms) { g_fake_now.fetch_add(ms); }
+
+} // namespace
+
+const std::vector<HelpCall>& help_calls() { return state().help_calls; }
+
+// Each script answers one chooser, in order.
+void script_choose_font(std::function<bool(LOGFONT&)> script) { state().font_scripts.push_back(std::move(script)); }
+
+void use_fake_clock(uint32_t start) {
+    g_fake_now.store(start);
+    kernel::set_tick_source(fake_now, fake_sleep);
+}
+
+void advance_clock(uint32_t ms) { g_fake_now.fetch_add(ms); }
+
+void reset() {
+    State& s = state();
+    reset_drawing();
+    s.windows.clear(); // no WM_DESTROY: the run is forgotten, not closed
+    s.classes.clear();
+    s.next_handle = 1;
+    s.main_window = s.active = 0;
+    s.desktop = {0, 0, 1024, 768};
+    s.next_system_timer = 1;
+    s.system_timers.clear();
+    s.cursor = 0;
+    s.idle_hook = nullptr;
+    s.box_answers.clear();
+    s.boxes.clear();
+    s.beeps.clear();
+    s.dialog_scripts.clear();
+    s.dialogs.clear();
+    s.help_calls.clear();
+    s.font_scripts.clear();
+    {
+        std::lock_guard lock(s.mutex);
+        s.queue.clear();
+        s.live.clear();
+        s.quit = false;
+        s.quit_code = 0;
+    }
+    kernel::set_tick_source(nullptr, nullptr);
+}
+
+} // namespace headless
+
+using namespace headless;
+
+namespace help {
+
+bool win_help(HWND, const char* file, uint16_t command, uint32_t data) {
+    state().help_calls.push_back({file ? file : "", command, data});
+    return file != nullptr;
+}
+
+} // namespace help
+
+namespace commdlg {
+
+bool choose_font(HWND, LOGFONT* lf, uint32_t flags, uint16_t) {
+    if (!lf) return false;
+    State& s = state();
+    if (s.font_scripts.empty()) return false; // Cancel
+    auto script = std::move(s.font_scripts.front());
+    s.font_scripts.pop_front();
+    LOGFONT choice = (flags & CF_INITTOLOGFONTSTRUCT) ? *lf : gdi::core::system_logfont();
+    if (!script || !script(choice)) return false;
+    choice.lfFaceName[sizeof choice.lfFaceName - 1] = '\0';
+    *lf = choice;
+    return true;
+}
+
+} // namespace commdlg
