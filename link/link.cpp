@@ -1,6 +1,192 @@
-// Link state.
+// The serial link to the unit: DTR reset, byte-wise download, answer check with one retry, demo
+// fallback, closing with a reset, and the idle program.
 #include "link/link.h"
+
+#include "link/images.h"
+#include "platform/comm.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+#include <cstdio>
 
 LinkState com;
 
-void reset_link_state() { com = LinkState{}; }
+namespace {
+
+constexpr uint16_t kRxQueue = 4096, kTxQueue = 16;
+constexpr uint32_t kAnswerMs = 59;
+// A byte that has not left the transmit queue after this long is given up on; until the queue is
+// seen empty again the following bytes are written without waiting, so a stuck port delays a
+// download by this much once instead of once per byte.
+constexpr uint32_t kTransmitBoundMs = 1000;
+bool g_tx_stalled = false;
+
+const char* const kPortNotAvailable =
+    "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
+const char* const kNoResponse = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
+const char* const kDemoQuestion = "Run the program in demo mode\nwithout the DSP unit?";
+
+int16_t open_port() {
+    int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
+    return id < 0 ? int16_t(-1) : int16_t(id);
+}
+
+// "COM2:19200,n,8,2" and the like for the open port.
+void set_mode(const char* rate_and_format) {
+    char mode[32];
+    snprintf(mode, sizeof mode, "%s:%s", settings.COMPort, rate_and_format);
+    comm::DCB dcb;
+    if (comm::build_comm_dcb(mode, &dcb) != 0) return; // a bad rate in the settings: the unit stays silent
+    dcb.Id = com.idComDev;
+    comm::set_comm_state(&dcb);
+}
+
+void set_download_mode() {
+    char format[16];
+    snprintf(format, sizeof format, "%s,n,8,2", settings.COMBaud);
+    set_mode(format);
+}
+
+// Waits up to 59 ms for the first two bytes of the freshly booted program.
+bool answer_arrived() {
+    uint32_t start = kernel::get_tick_count();
+    for (;;) {
+        comm::COMSTAT stat;
+        comm::get_comm_error(com.idComDev, &stat);
+        if (stat.cbInQue >= 2) return true;
+        uint32_t now = kernel::get_tick_count();
+        if (now - start >= kAnswerMs) return false;
+        kernel::wait_ticks(now, 1);
+    }
+}
+
+int16_t demo_question(HWND hWnd, int16_t result) {
+    if (user::message_box(hWnd, kDemoQuestion, kProgramCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return result;
+    shell.DemoMode = 1;
+    user::set_timer(hWnd, shell.ID_Demo, 50);
+    return 0;
+}
+
+void warn(HWND hWnd, const char* text) {
+    user::message_beep(MB_ICONEXCLAMATION);
+    user::message_box(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+void reset_link_state() {
+    com = LinkState{};
+    g_tx_stalled = false;
+}
+
+void SleepMs(int16_t ms) {
+    if (ms <= 0) return;
+    kernel::wait_ticks(kernel::get_tick_count(), uint32_t(ms));
+}
+
+void Sleep60() { kernel::wait_ticks(kernel::get_tick_count(), 56); }
+
+void reset() {
+    comm::escape_comm_function(com.idComDev, comm::CLRDTR);
+    Sleep60();
+    comm::escape_comm_function(com.idComDev, comm::SETDTR);
+    Sleep60();
+}
+
+void cxmit(uint8_t byte) {
+    uint32_t start = kernel::get_tick_count();
+    for (;;) {
+        int n = comm::write_comm(com.idComDev, &byte, 1);
+        if (n < 0) return; // the port failed: nothing will drain
+        if (n == 1) break;
+        // The device's buffer is full: wait for room, within the bound.
+        uint32_t now = kernel::get_tick_count();
+        if (g_tx_stalled || now - start >= kTransmitBoundMs) {
+            g_tx_stalled = true;
+            return;
+        }
+        kernel::wait_ticks(now, 1);
+    }
+    for (;;) {
+        comm::COMSTAT stat;
+        comm::get_comm_error(com.idComDev, &stat);
+        if (stat.cbOutQue == 0) {
+            g_tx_stalled = false;
+            return;
+        }
+        uint32_t now = kernel::get_tick_count();
+        if (g_tx_stalled || now - start >= kTransmitBoundMs) {
+            g_tx_stalled = true;
+            return;
+        }
+        kernel::wait_ticks(now, 1);
+    }
+}
+
+void ixmit(uint16_t word) {
+    cxmit(uint8_t(word & 0xFF));
+    cxmit(uint8_t(word >> 8));
+}
+
+void SendImage(const uint8_t* image, uint16_t length) {
+    reset();
+    for (uint16_t i = 0; i < length; ++i) cxmit(image[i]);
+}
+
+int16_t StartCom(HWND hWnd) {
+    if (shell.DemoMode) {
+        SleepMs(2000);
+        user::set_timer(hWnd, shell.ID_Demo, 50);
+        return 0;
+    }
+    com.idComDev = open_port();
+    if (com.idComDev < 0) {
+        warn(hWnd, kPortNotAvailable);
+        return demo_question(hWnd, 1);
+    }
+    g_tx_stalled = false;
+    const FunctionLink link = function_link(shell.functsel);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        set_download_mode();
+        SendImage(link.image->bytes, link.image->length);
+        Sleep60();
+        set_mode("4800,n,8,1");
+        comm::flush_comm(com.idComDev, 1);
+        if (link.zero_bytes)
+            for (int i = 0; i < 4; ++i) cxmit(0x00);
+        if (answer_arrived()) {
+            comm::enable_comm_notification(com.idComDev, hWnd, link.threshold, -1);
+            comm::get_comm_error(com.idComDev, nullptr);
+            com.WatchdogCT = 0;
+            com.RS232activ = 1;
+            return 0;
+        }
+    }
+    EndComm();
+    BootIdle();
+    warn(hWnd, kNoResponse);
+    return demo_question(hWnd, 2);
+}
+
+void EndComm() {
+    if (com.idComDev == -1) return;
+    com.RS232activ = 0;
+    reset();
+    comm::close_comm(com.idComDev);
+    com.idComDev = -1;
+    Sleep60();
+}
+
+void BootIdle() {
+    int16_t id = open_port();
+    if (id < 0) return;
+    com.idComDev = id;
+    g_tx_stalled = false;
+    set_download_mode();
+    SendImage(IdleImage.bytes, IdleImage.length);
+    Sleep60();
+    comm::close_comm(com.idComDev);
+    com.idComDev = -1;
+}

@@ -1,1 +1,434 @@
-// Placeholder until this service is written.
+// Serial driver on termios: the port map, exclusive opening, raw line settings, DTR (or B0 where
+// the device has no modem lines), a reader thread that drains the device into the receive queue
+// and posts the receive notifications.
+#include "platform/comm.h"
+
+#include "platform/kernel.h"
+#include "platform/user.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace comm {
+namespace {
+
+constexpr int kPorts = 4;
+// The reader wakes at least this often to re-check a pending notification (the program may have
+// read part of the queue and left the rest above the threshold).
+constexpr int kReaderTickMs = 50;
+
+struct Port {
+    bool open = false;
+    int fd = -1;
+    int wake[2] = {-1, -1}; // pipe: wakes the reader for a new threshold or for closing
+    std::thread reader;
+    std::atomic<bool> stop{false};
+
+    std::mutex m; // guards everything below
+    std::vector<uint8_t> rx; // ring buffer, the receive queue
+    size_t head = 0, count = 0;
+    int errors = 0;
+    bool hung_up = false;
+    HWND notify_wnd = 0;
+    int threshold = -1; // off
+    bool armed = false; // no notification outstanding
+    termios config{};   // the line settings the program asked for
+    bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
+    bool dtr_low = false;
+};
+
+Port g_ports[kPorts];
+
+Port* port_of(int id) {
+    if (id < 1 || id > kPorts) return nullptr;
+    Port* p = &g_ports[id - 1];
+    return p->open ? p : nullptr;
+}
+
+// "COM1".."COM4" (any case) to 1..4, else 0.
+int port_number(const char* name) {
+    if (!name || strncasecmp(name, "COM", 3) != 0) return 0;
+    if (name[3] < '1' || name[3] > '4') return 0;
+    if (name[4] != 0 && !(name[4] == ':' && name[5] == 0)) return 0;
+    return name[3] - '0';
+}
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return std::string();
+    size_t b = s.find_last_not_of(" \t\r\n");
+    return s.substr(a, b - a + 1);
+}
+
+// <windows directory>/ports/COMn: a symlink to the device, or a file whose first line names it
+// (relative to the ports directory); without an entry the standard device /dev/ttyS<n-1>.
+// Empty when the entry exists but names nothing.
+std::string device_path(int n) {
+    std::string ports = kernel::windows_directory() + "/ports";
+    std::string entry = ports + "/COM" + std::to_string(n);
+    struct stat st{};
+    if (lstat(entry.c_str(), &st) != 0) return "/dev/ttyS" + std::to_string(n - 1);
+    if (stat(entry.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        int fd = open(entry.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return std::string();
+        char buf[PATH_MAX];
+        ssize_t got = read(fd, buf, sizeof buf - 1);
+        close(fd);
+        if (got <= 0) return std::string();
+        std::string line(buf, size_t(got));
+        line = trim(line.substr(0, line.find('\n')));
+        if (line.empty()) return std::string();
+        return line[0] == '/' ? line : ports + "/" + line;
+    }
+    return entry; // a symlink (or device node) opened through the entry itself
+}
+
+speed_t speed_of(uint32_t baud) {
+    switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B0;
+    }
+}
+
+// Raw: no echo, no line editing, no translation, no flow control, reads never wait.
+void make_raw(termios& t) {
+    cfmakeraw(&t);
+    t.c_iflag &= ~tcflag_t(IXON | IXOFF | IXANY);
+    t.c_cflag &= ~tcflag_t(CRTSCTS | HUPCL); // closing leaves the lines as they are
+    t.c_cflag |= CLOCAL | CREAD;
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+}
+
+// Applies config, or config at speed B0 while DTR is held low by speed.
+int apply(Port& p) {
+    termios t = p.config;
+    if (p.dtr_by_speed && p.dtr_low) {
+        cfsetispeed(&t, B0);
+        cfsetospeed(&t, B0);
+    }
+    return tcsetattr(p.fd, TCSANOW, &t) == 0 ? 0 : -1;
+}
+
+// The device went away: the receive side stops and the error is reported once.
+void mark_hung_up(Port& p) {
+    if (!p.hung_up) {
+        p.hung_up = true;
+        p.errors |= CE_IOE;
+    }
+}
+
+void push_bytes(Port& p, const uint8_t* data, size_t n) {
+    size_t cap = p.rx.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (p.count == cap) {
+            p.errors |= CE_RXOVER; // queue full: the byte is lost, as on the wire
+            continue;
+        }
+        p.rx[(p.head + p.count) % cap] = data[i];
+        ++p.count;
+    }
+}
+
+void reader_loop(Port* pp, int id) {
+    Port& p = *pp;
+    uint8_t buf[512];
+    while (!p.stop.load()) {
+        bool listen;
+        {
+            std::lock_guard<std::mutex> lock(p.m);
+            listen = !p.hung_up;
+        }
+        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
+        int r = poll(fds, 2, kReaderTickMs);
+        if (r < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
+            char drain[64];
+            while (read(p.wake[0], drain, sizeof drain) > 0) {
+            }
+        }
+        HWND post_to = 0;
+        bool idle_wake = false;
+        {
+            std::lock_guard<std::mutex> lock(p.m);
+            if (listen && fds[1].revents) {
+                // Read under the lock so that a flush of the queue cannot miss bytes in flight.
+                // With VMIN 0 a read gives 0 when nothing is left (and after a hang-up).
+                bool got = false;
+                for (;;) {
+                    ssize_t n = read(p.fd, buf, sizeof buf);
+                    if (n > 0) {
+                        push_bytes(p, buf, size_t(n));
+                        got = true;
+                        continue;
+                    }
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n < 0 && errno != EAGAIN) mark_hung_up(p); // EIO: the device is gone
+                    break;
+                }
+                // The other side closed or the device failed: nothing more will come.
+                if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
+                idle_wake = !got && !p.hung_up;
+            }
+            if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
+                p.armed = false;
+                post_to = p.notify_wnd;
+            }
+        }
+        if (post_to && !user::post_message(post_to, WM_COMMNOTIFY, WPARAM(id), MAKELPARAM(CN_RECEIVE, 0))) {
+            std::lock_guard<std::mutex> lock(p.m);
+            p.armed = true; // not delivered: try again on the next tick
+        }
+        // A device that says readable and gives nothing would otherwise keep us busy.
+        if (idle_wake) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void wake_reader(Port& p) {
+    char c = 1;
+    [[maybe_unused]] ssize_t n = write(p.wake[1], &c, 1);
+}
+
+void close_fds(Port& p) {
+    if (p.fd >= 0) close(p.fd); // releases the lock
+    if (p.wake[0] >= 0) close(p.wake[0]);
+    if (p.wake[1] >= 0) close(p.wake[1]);
+    p.fd = p.wake[0] = p.wake[1] = -1;
+}
+
+} // namespace
+
+int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_size) {
+    (void)tx_queue_size; // the device's own output buffer is the transmit queue
+    int n = port_number(port_name);
+    if (n == 0) return IE_BADID;
+    Port& p = g_ports[n - 1];
+    if (p.open) return IE_OPEN;
+    if (rx_queue_size == 0) return IE_MEMORY;
+
+    std::string path = device_path(n);
+    if (path.empty()) return IE_HARDWARE;
+    // Lock the device itself, whatever link led to it.
+    char real[PATH_MAX];
+    if (!realpath(path.c_str(), real)) return IE_HARDWARE;
+    int fd = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return (errno == EBUSY) ? IE_OPEN : IE_HARDWARE;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return IE_OPEN; // another program uses the port
+    }
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) {
+        close(fd);
+        return IE_HARDWARE; // not a serial device
+    }
+    make_raw(t);
+    if (cfgetospeed(&t) == B0) {
+        cfsetispeed(&t, B9600);
+        cfsetospeed(&t, B9600);
+    }
+    if (tcsetattr(fd, TCSANOW, &t) != 0) {
+        close(fd);
+        return IE_HARDWARE;
+    }
+    tcflush(fd, TCIOFLUSH); // a fresh port starts with empty queues
+
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) {
+        close(fd);
+        return IE_MEMORY;
+    }
+    p.fd = fd;
+    p.wake[0] = wake[0];
+    p.wake[1] = wake[1];
+    p.rx.assign(rx_queue_size, 0);
+    p.head = p.count = 0;
+    p.errors = 0;
+    p.hung_up = false;
+    p.notify_wnd = 0;
+    p.threshold = -1;
+    p.armed = false;
+    p.config = t;
+    int lines = 0;
+    p.dtr_by_speed = ioctl(fd, TIOCMGET, &lines) != 0;
+    p.dtr_low = false;
+    p.stop.store(false);
+    p.open = true;
+    p.reader = std::thread(reader_loop, &p, n);
+    return n;
+}
+
+int set_comm_state(const DCB* dcb) {
+    if (!dcb) return IE_DEFAULT;
+    Port* p = port_of(dcb->Id);
+    if (!p) return IE_NOPEN;
+    speed_t speed = speed_of(dcb->BaudRate);
+    if (speed == B0 || dcb->ByteSize < 5 || dcb->ByteSize > 8 || (dcb->StopBits != 1 && dcb->StopBits != 2))
+        return IE_DEFAULT;
+    std::lock_guard<std::mutex> lock(p->m);
+    termios t = p->config;
+    make_raw(t);
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    t.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB | CMSPAR);
+    static const tcflag_t sizes[] = {CS5, CS6, CS7, CS8};
+    t.c_cflag |= sizes[dcb->ByteSize - 5];
+    switch (dcb->Parity) {
+    case 'n': break;
+    case 'e': t.c_cflag |= PARENB; break;
+    case 'o': t.c_cflag |= PARENB | PARODD; break;
+    case 'm': t.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case 's': t.c_cflag |= PARENB | CMSPAR; break;
+    default: return IE_DEFAULT;
+    }
+    if (dcb->StopBits == 2) t.c_cflag |= CSTOPB;
+    termios before = p->config;
+    p->config = t;
+    if (apply(*p) != 0) {
+        p->config = before;
+        return p->hung_up ? IE_HARDWARE : IE_DEFAULT;
+    }
+    return 0;
+}
+
+int write_comm(int id, const void* data, int count) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    if (count <= 0) return 0;
+    for (;;) {
+        ssize_t n = write(p->fd, data, size_t(count));
+        if (n >= 0) return int(n);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN) return 0; // the device's buffer is full
+        std::lock_guard<std::mutex> lock(p->m);
+        mark_hung_up(*p);
+        return -1;
+    }
+}
+
+int read_comm(int id, void* buffer, int count) {
+    Port* p = port_of(id);
+    if (!p || count <= 0) return 0; // a closed port has nothing to read: receive loops end
+    std::lock_guard<std::mutex> lock(p->m);
+    size_t n = std::min(size_t(count), p->count);
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t cap = p->rx.size();
+    for (size_t i = 0; i < n; ++i) out[i] = p->rx[(p->head + i) % cap];
+    p->head = (p->head + n) % cap;
+    p->count -= n;
+    p->armed = true; // the program has looked: the next crossing of the threshold notifies
+    if (n > 0 && p->errors) return -int(n);
+    return int(n);
+}
+
+int get_comm_error(int id, COMSTAT* stat) {
+    Port* p = port_of(id);
+    if (!p) {
+        if (stat) *stat = COMSTAT{};
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(p->m);
+    int e = p->errors;
+    p->errors = 0;
+    if (stat) {
+        stat->cbInQue = uint16_t(std::min<size_t>(p->count, 0xFFFF));
+        int out = 0;
+        if (p->hung_up || ioctl(p->fd, TIOCOUTQ, &out) != 0 || out < 0) out = 0;
+        stat->cbOutQue = uint16_t(std::min(out, 0xFFFF));
+    }
+    return e;
+}
+
+int flush_comm(int id, int queue) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    std::lock_guard<std::mutex> lock(p->m);
+    if (queue == 0) {
+        tcflush(p->fd, TCOFLUSH);
+    } else {
+        tcflush(p->fd, TCIFLUSH);
+        p->head = p->count = 0;
+    }
+    return 0;
+}
+
+int escape_comm_function(int id, int function) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    if (function != SETDTR && function != CLRDTR) return -1;
+    std::lock_guard<std::mutex> lock(p->m);
+    bool low = function == CLRDTR;
+    if (!p->dtr_by_speed) {
+        int bit = TIOCM_DTR;
+        if (ioctl(p->fd, low ? TIOCMBIC : TIOCMBIS, &bit) == 0) {
+            p->dtr_low = low;
+            return 0;
+        }
+        if (errno != ENOTTY && errno != EINVAL) return -1;
+        p->dtr_by_speed = true; // no modem lines after all
+    }
+    p->dtr_low = low;
+    return apply(*p);
+}
+
+bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_threshold) {
+    (void)tx_threshold; // transmit notifications are not used
+    Port* p = port_of(id);
+    if (!p) return false;
+    {
+        std::lock_guard<std::mutex> lock(p->m);
+        p->notify_wnd = hWnd;
+        p->threshold = rx_threshold > 0 ? rx_threshold : -1;
+        p->armed = true;
+    }
+    wake_reader(*p); // bytes already waiting may have reached the threshold
+    return true;
+}
+
+int close_comm(int id) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    p->stop.store(true);
+    wake_reader(*p);
+    if (p->reader.joinable()) p->reader.join();
+    close_fds(*p);
+    p->rx.clear();
+    p->rx.shrink_to_fit();
+    p->open = false;
+    return 0;
+}
+
+} // namespace comm

@@ -1,0 +1,26 @@
+// The DSP programs carried by the program, stored as complete boot streams, and which program
+// and notification threshold each function uses.
+#pragma once
+
+#include <cstdint>
+
+struct DspImage {
+    const uint8_t* bytes; // the boot stream, header to terminator
+    uint16_t length;      // in bytes
+};
+
+extern const DspImage IdleImage;     // leaves the unit quiet
+extern const DspImage TestImage;     // only answers: the Hardware Setup test
+extern const DspImage RmsImage;      // RMS level meter (16 bit)
+extern const DspImage ChStatusImage; // channel status display
+extern const DspImage PeakImage;     // peak level meter (24 bit)
+extern const DspImage AnalyserImage; // error and level analyser
+extern const DspImage ModifierImage; // channel status modifier
+
+struct FunctionLink {
+    const DspImage* image;
+    int16_t threshold; // bytes in the receive queue before the window is notified
+    bool zero_bytes;   // four bytes 0x00 go to the unit before the answer check
+};
+// The file viewer (and any value outside the functions) uses the test program, as No Operation.
+FunctionLink function_link(uint16_t functsel);

@@ -1,0 +1,272 @@
+// The link over a real pty against kivunit: starts of each program, retries, failures with their
+// messages and the demo question, the demo start, closing and the idle program.
+#include "link/link.h"
+#include "platform/comm.h"
+#include "platform/headless/headless.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace linktest;
+
+namespace {
+
+const char* const kPortText =
+    "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
+const char* const kNoAnswerText = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
+constexpr uint16_t kDemoTimer = 7;
+
+int g_notifications = 0;
+LRESULT notify_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE) {
+        ++g_notifications;
+        // Drain like a receive operation, so the next records notify again.
+        uint8_t b;
+        while (comm::read_comm(int16_t(w), &b, 1) != 0) {
+        }
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+class Link : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+        shell.ID_Demo = kDemoTimer;
+        g_notifications = 0;
+        user::WindowClass wc{"LinkTest", 0, notify_proc, nullptr, RGB(255, 255, 255), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("LinkTest", "Link", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
+        ASSERT_NE(hwnd, 0);
+    }
+    void TearDown() override {
+        EndComm();
+        headless::reset();
+    }
+    // kivunit with the options, COM2 mapped to it.
+    void start_unit(const std::vector<std::string>& options = {}) {
+        unit = std::make_unique<UnitProcess>(win.path(), options);
+        ASSERT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+    }
+    // The events from index from on with ev == name.
+    std::vector<Event> events(const char* name, size_t from = 0) {
+        std::vector<Event> out;
+        auto all = unit->timeline();
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i]["ev"] == name) out.push_back(all[i]);
+        return out;
+    }
+    size_t mark() { return unit->timeline().size(); }
+    const std::vector<headless::ShownMessageBox>& boxes() { return headless::message_boxes(); }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+// The timeline of one start from `from`: reset, boot, switch to 4800 8N1, answer, in this order.
+void expect_start(const std::vector<Event>& tl, size_t from, const char* program, int baud, const char* zeros) {
+    size_t i = from;
+    auto next = [&](const char* ev, const std::function<bool(const Event&)>& ok) -> const Event* {
+        for (; i < tl.size(); ++i)
+            if (tl[i].at("ev") == ev && ok(tl[i])) return &tl[i++];
+        return nullptr;
+    };
+    const Event* reset = next("reset", [](const Event&) { return true; });
+    ASSERT_TRUE(reset) << program;
+    // The pulse is the 56 ms wait; the unit sees it within its 1 ms polling.
+    EXPECT_GE(num(*reset, "ms"), 54.0) << program;
+    EXPECT_LE(num(*reset, "ms"), 150.0) << program;
+    const Event* boot = next("boot", [](const Event&) { return true; });
+    ASSERT_TRUE(boot) << program;
+    EXPECT_EQ(boot->at("ok"), "true") << program;
+    EXPECT_EQ(boot->at("program"), program);
+    EXPECT_EQ(num(*boot, "baud"), baud) << program;
+    EXPECT_EQ(num(*boot, "stop"), 2) << program;
+    size_t after_boot = i;
+    const Event* mode = next("mode", [](const Event& e) { return num(e, "baud") == 4800; });
+    ASSERT_TRUE(mode) << program;
+    EXPECT_EQ(num(*mode, "stop"), 1) << program;
+    EXPECT_EQ(num(*mode, "bits"), 8) << program;
+    const Event* answer = next("sent", [](const Event& e) { return e.at("what") == "answer"; });
+    ASSERT_TRUE(answer) << program;
+    EXPECT_GE(answer->at("hex").size(), 4u) << program; // two bytes at least
+    std::string received;
+    for (size_t k = after_boot; k < size_t(answer - tl.data()); ++k)
+        if (tl[k].at("ev") == "recv") received += tl[k].at("hex");
+    EXPECT_EQ(received, zeros) << program;
+}
+
+} // namespace
+
+TEST_F(Link, StartsEveryProgram) {
+    start_unit();
+    struct Case {
+        uint16_t functsel;
+        const char* baud;
+        const char* program;
+        const char* zeros; // what the PC sends between the switch to 4800 baud and the answer
+        bool records;
+    } cases[] = {
+        {FUNC_NONE, "19200", "test", "", false},  {FUNC_RMS, "19200", "rms", "", true},
+        {FUNC_CHSTATUS, "9600", "chstatus", "", true}, {FUNC_PEAK, "19200", "peak", "", true},
+        {FUNC_ANALYSER, "9600", "analyser", "", true}, {FUNC_MODIFIER, "19200", "modifier", "00000000", true},
+        {FUNC_FILEVIEWER, "19200", "test", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        shell.functsel = c.functsel;
+        strcpy(settings.COMBaud, c.baud);
+        size_t from = mark();
+        g_notifications = 0;
+        ASSERT_EQ(StartCom(hwnd), 0);
+        EXPECT_EQ(com.RS232activ, 1);
+        EXPECT_EQ(com.idComDev, 2);
+        EXPECT_EQ(com.WatchdogCT, 0);
+        ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000, from));
+        expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros);
+        if (c.records) {
+            EXPECT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
+        }
+        EndComm();
+        EXPECT_EQ(com.idComDev, -1);
+        EXPECT_EQ(com.RS232activ, 0);
+    }
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(shell.DemoMode, 0);
+}
+
+TEST_F(Link, SecondTryAnswers) {
+    start_unit({"--answer-second-try"});
+    shell.functsel = FUNC_RMS;
+    ASSERT_EQ(StartCom(hwnd), 0);
+    EXPECT_EQ(com.RS232activ, 1);
+    ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000));
+    auto boots = events("boot");
+    ASSERT_EQ(boots.size(), 2u); // the first try's download is repeated in full
+    EXPECT_EQ(boots[0]["answers"], "false");
+    EXPECT_EQ(boots[1]["answers"], "true");
+    EXPECT_EQ(num(boots[0], "bytes"), 881);
+    EXPECT_EQ(num(boots[1], "bytes"), 881);
+    EXPECT_EQ(events("reset").size(), 2u); // each try with its reset
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(Link, OneByteIsNoAnswer) {
+    start_unit({"--one-byte"});
+    shell.functsel = FUNC_PEAK;
+    headless::answer_message_boxes({IDOK, IDNO});
+    EXPECT_EQ(StartCom(hwnd), 2);
+    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(shell.DemoMode, 0);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, kNoAnswerText);
+    EXPECT_EQ(boxes()[0].caption, "Error");
+    EXPECT_EQ(boxes()[0].flags & MB_ICON_MASK, MB_ICONEXCLAMATION);
+    EXPECT_EQ(boxes()[1].caption, "OXA KIV 1");
+    EXPECT_EQ(boxes()[1].flags, MB_YESNO | MB_ICONQUESTION);
+    ASSERT_FALSE(headless::beeps().empty());
+    EXPECT_EQ(headless::beeps()[0], MB_ICONEXCLAMATION);
+    // Two tries, then the port is reset and closed and the idle program sent.
+    auto boots = events("boot");
+    ASSERT_EQ(boots.size(), 3u);
+    EXPECT_EQ(boots[0]["program"], "peak");
+    EXPECT_EQ(boots[1]["program"], "peak");
+    EXPECT_EQ(boots[2]["program"], "idle");
+    EXPECT_EQ(events("reset").size(), 4u);
+    EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), 0);
+}
+
+TEST_F(Link, APortInUseOffersTheDemo) {
+    PtyPair pty;
+    win.map_port(2, pty.slave());
+    PortHolder other(pty.slave());
+    ASSERT_TRUE(other.holding());
+    struct Case {
+        int answer;
+        int16_t result;
+        uint16_t demo;
+        uint16_t timer;
+    } cases[] = {{IDNO, 1, 0, 0}, {IDYES, 0, 1, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        headless::reset();
+        ASSERT_TRUE(user::register_class({"LinkTest", 0, notify_proc, nullptr, 0, nullptr}));
+        hwnd = user::create_window("LinkTest", "Link", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
+        headless::answer_message_boxes({IDOK, c.answer});
+        shell.DemoMode = 0;
+        shell.functsel = FUNC_ANALYSER;
+        EXPECT_EQ(StartCom(hwnd), c.result);
+        EXPECT_EQ(com.idComDev, -1);
+        EXPECT_EQ(com.RS232activ, 0);
+        EXPECT_EQ(shell.DemoMode, c.demo);
+        EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), c.timer);
+        ASSERT_EQ(boxes().size(), 2u);
+        EXPECT_EQ(boxes()[0].text, kPortText);
+        EXPECT_EQ(boxes()[0].caption, "Error");
+        EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(boxes()[1].caption, "OXA KIV 1");
+        EXPECT_EQ(boxes()[1].flags, MB_YESNO | MB_ICONQUESTION);
+        EXPECT_NE(boxes()[1].text.find("demo mode"), std::string::npos);
+        EXPECT_EQ(headless::beeps(), std::vector<uint16_t>{MB_ICONEXCLAMATION});
+    }
+}
+
+TEST_F(Link, DemoModeStartsWithoutThePort) {
+    PtyPair pty;
+    win.map_port(2, pty.slave());
+    PortHolder other(pty.slave()); // opening it would fail with a message
+    headless::use_fake_clock(1000);
+    shell.DemoMode = 1;
+    shell.functsel = FUNC_RMS;
+    EXPECT_EQ(StartCom(hwnd), 0);
+    EXPECT_EQ(kernel::get_tick_count(), 3000u); // 2 s
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), 50);
+}
+
+TEST_F(Link, ClosedLinkAndMissingPortAreQuiet) {
+    headless::use_fake_clock(500);
+    EndComm(); // nothing open: no reset, no wait
+    EXPECT_EQ(kernel::get_tick_count(), 500u);
+    EXPECT_EQ(com.idComDev, -1);
+
+    win.map_port(2, win.path() + "/no-such-device");
+    BootIdle();
+    EXPECT_EQ(com.idComDev, -1);
+    PtyPair pty;
+    win.map_port(2, pty.slave());
+    PortHolder other(pty.slave());
+    BootIdle();
+    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(headless::beeps().empty());
+    EXPECT_EQ(kernel::get_tick_count(), 500u);
+}
+
+TEST_F(Link, BootIdleSendsTheIdleProgram) {
+    start_unit();
+    BootIdle();
+    EXPECT_EQ(com.idComDev, -1);
+    ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 2000));
+    auto boots = events("boot");
+    EXPECT_EQ(boots[0]["program"], "idle");
+    EXPECT_EQ(boots[0]["answers"], "false");
+    EXPECT_EQ(num(boots[0], "baud"), 19200);
+    kernel::wait_ticks(kernel::get_tick_count(), 100);
+    EXPECT_TRUE(events("sent").empty());
+}

@@ -1,0 +1,214 @@
+// Temporary directories, ptys and port holders for the link tests.
+#include "tests/link/test_support.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace linktest {
+
+TempWindir::TempWindir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kivlink.XXXXXX").string();
+    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    std::filesystem::create_directories(path_ + "/ports");
+    setenv("KIV1_WINDIR", path_.c_str(), 1);
+}
+
+TempWindir::~TempWindir() {
+    unsetenv("KIV1_WINDIR");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempWindir::map_port(int n, const std::string& target) const {
+    std::string entry = path_ + "/ports/COM" + std::to_string(n);
+    unlink(entry.c_str());
+    [[maybe_unused]] int r = symlink(target.c_str(), entry.c_str());
+}
+
+void TempWindir::map_port_file(int n, const std::string& text) const {
+    std::string entry = path_ + "/ports/COM" + std::to_string(n);
+    unlink(entry.c_str());
+    std::ofstream(entry) << text;
+}
+
+PtyPair::PtyPair() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    grantpt(master_);
+    unlockpt(master_);
+    char name[PATH_MAX] = {};
+    ptsname_r(master_, name, sizeof name);
+    slave_ = name;
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtyPair::~PtyPair() { close_master(); }
+
+void PtyPair::close_master() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
+std::string PtyPair::read_master(size_t want, int timeout_ms) {
+    std::string got;
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (got.size() < want && std::chrono::steady_clock::now() < until) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 5) > 0 && (p.revents & POLLIN)) {
+            char buf[512];
+            ssize_t n = read(master_, buf, sizeof buf);
+            if (n > 0) got.append(buf, size_t(n));
+        }
+    }
+    return got;
+}
+
+void PtyPair::write_master(const std::string& bytes) {
+    [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+}
+
+PortHolder::PortHolder(const std::string& device) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(ready[0]);
+        int fd = open(device.c_str(), O_RDWR | O_NOCTTY);
+        char ok = (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) ? 1 : 0;
+        [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
+        for (;;) pause(); // until killed
+    }
+    close(ready[1]);
+    char ok = 0;
+    ok_ = read(ready[0], &ok, 1) == 1 && ok == 1;
+    close(ready[0]);
+}
+
+PortHolder::~PortHolder() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool wait_for(const std::function<bool()>& cond, int timeout_ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+} // namespace linktest
+
+#include <cmath>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+
+namespace linktest {
+
+Event parse_event(const std::string& line) {
+    Event e;
+    size_t i = line.find('{');
+    if (i == std::string::npos) return e;
+    ++i;
+    auto read_string = [&](std::string& out) {
+        ++i; // opening quote
+        while (i < line.size() && line[i] != '"') {
+            if (line[i] == '\\' && i + 1 < line.size()) ++i;
+            out += line[i++];
+        }
+        ++i;
+    };
+    while (i < line.size() && line[i] != '}') {
+        if (line[i] == ',' || line[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string key, value;
+        read_string(key);
+        ++i; // ':'
+        if (line[i] == '"') {
+            read_string(value);
+        } else {
+            while (i < line.size() && line[i] != ',' && line[i] != '}') value += line[i++];
+        }
+        e[key] = value;
+    }
+    return e;
+}
+
+double num(const Event& e, const char* key) {
+    auto it = e.find(key);
+    return it == e.end() ? NAN : strtod(it->second.c_str(), nullptr);
+}
+
+UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>& options) {
+    link_ = dir + "/unit.tty";
+    timeline_ = dir + "/unit.jsonl";
+    std::vector<std::string> args = {KIVUNIT_PATH, "--link", link_, "--timeline", timeline_, "--max-secs", "120"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls between fork and exec.
+        prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    link_ok_ = wait_for([&] {
+        struct stat st{};
+        return lstat(link_.c_str(), &st) == 0;
+    }, 5000);
+}
+
+UnitProcess::~UnitProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::vector<Event> UnitProcess::timeline() const {
+    std::vector<Event> events;
+    std::ifstream in(timeline_);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty() && line.back() == '}') events.push_back(parse_event(line));
+    return events;
+}
+
+bool UnitProcess::wait_event(const std::function<bool(const Event&)>& pred, int timeout_ms, size_t from) const {
+    return wait_for([&] {
+        auto events = timeline();
+        for (size_t i = from; i < events.size(); ++i)
+            if (pred(events[i])) return true;
+        return false;
+    }, timeout_ms);
+}
+
+} // namespace linktest

@@ -1,0 +1,90 @@
+// Helpers of the link tests: a temporary Windows directory with a port map, a pty pair, a child
+// process that holds a port, waiting on a condition.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+
+namespace linktest {
+
+// A fresh directory, set as KIV1_WINDIR while the object lives; removed afterwards.
+class TempWindir {
+public:
+    TempWindir();
+    ~TempWindir();
+    const std::string& path() const { return path_; }
+    // ports/COMn -> target (a symlink)
+    void map_port(int n, const std::string& target) const;
+    // ports/COMn as a file holding text
+    void map_port_file(int n, const std::string& text) const;
+
+private:
+    std::string path_;
+};
+
+// A pty whose slave the driver opens; the test keeps the master.
+class PtyPair {
+public:
+    PtyPair();
+    ~PtyPair();
+    int master() const { return master_; }
+    const std::string& slave() const { return slave_; }
+    void close_master();
+    // Bytes the driver wrote, waiting up to timeout_ms for want bytes.
+    std::string read_master(size_t want, int timeout_ms);
+    void write_master(const std::string& bytes);
+
+private:
+    int master_ = -1;
+    std::string slave_;
+};
+
+// Another program that opens the device and holds an exclusive flock on it until destroyed.
+class PortHolder {
+public:
+    explicit PortHolder(const std::string& device);
+    ~PortHolder();
+    bool holding() const { return ok_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
+
+// Polls cond every millisecond until it holds or timeout_ms pass.
+bool wait_for(const std::function<bool()>& cond, int timeout_ms);
+
+// CPU time (user + system) of this process in seconds.
+double cpu_seconds();
+
+} // namespace linktest
+
+#include <map>
+#include <vector>
+
+namespace linktest {
+
+// One line of kivunit's timeline: flat JSON, values as text (strings without their quotes).
+using Event = std::map<std::string, std::string>;
+Event parse_event(const std::string& line);
+double num(const Event& e, const char* key); // NaN when missing
+
+// kivunit as a child process serving a pty at <dir>/unit.tty, with its timeline in the directory.
+class UnitProcess {
+public:
+    UnitProcess(const std::string& dir, const std::vector<std::string>& options = {});
+    ~UnitProcess();
+    bool running() const { return link_ok_; }
+    const std::string& link() const { return link_; }
+    std::vector<Event> timeline() const;
+    // Waits until the timeline holds an event that pred accepts (among those after `from`).
+    bool wait_event(const std::function<bool(const Event&)>& pred, int timeout_ms, size_t from = 0) const;
+
+private:
+    pid_t pid_ = -1;
+    std::string link_, timeline_;
+    bool link_ok_ = false;
+};
+
+} // namespace linktest

@@ -1,0 +1,99 @@
+// kivunit's behaviour without a pty: when it answers, how fast it sends, when it stops.
+#include "link/images.h"
+#include "unit/unit.h"
+
+#include <gtest/gtest.h>
+
+using namespace unit;
+
+namespace {
+
+constexpr LineMode kDownload{19200, 8, 2, 'n'}, kRecords{4800, 8, 1, 'n'}, kReset{0, 8, 2, 'n'};
+
+struct FakeLine {
+    Options opt;
+    Timeline tl; // no file
+    Unit u{opt, tl};
+    // Bytes sent and the time of the first, ticking every 0.5 ms over [from, to).
+    size_t bytes = 0;
+    double first = -1, last = -1;
+    void ticks(double from, double to) {
+        for (double t = from; t < to; t += 0.0005) {
+            size_t n = u.tick(t).size();
+            if (n && first < 0) first = t;
+            if (n) last = t;
+            bytes += n;
+        }
+    }
+    // Reset pulse at t, the program's stream 0.112 s later, the switch to 4800 baud after 56 ms more.
+    double boot(const DspImage& image, double t) {
+        u.line(kDownload, t);
+        u.line(kReset, t);
+        u.line(kDownload, t + 0.056);
+        u.received(image.bytes, image.length, t + 0.112);
+        u.line(kRecords, t + 0.168);
+        return t + 0.168;
+    }
+};
+
+} // namespace
+
+TEST(UnitCore, AnswersSoonAfterTheSwitchAndPacesAt4800Baud) {
+    FakeLine r;
+    double on = r.boot(RmsImage, 1.0);
+    r.ticks(1.0, on + 1.0);
+    EXPECT_GE(r.first, on); // nothing before the PC listens at 4800 baud
+    EXPECT_LT(r.first, on + 0.020);
+    EXPECT_NEAR(double(r.bytes), 480.0, 3.0); // one second of 10-bit characters
+}
+
+TEST(UnitCore, TheModifierAnswersAfterTheZeroBytes) {
+    FakeLine r;
+    double on = r.boot(ModifierImage, 1.0);
+    r.ticks(1.0, on + 0.050);
+    EXPECT_EQ(r.bytes, 0u);
+    const uint8_t zeros[4] = {};
+    r.u.received(zeros, 4, on + 0.050);
+    r.ticks(on + 0.050, on + 0.080);
+    EXPECT_GE(r.first, on + 0.050);
+    EXPECT_GE(r.bytes, 2u);
+}
+
+TEST(UnitCore, SettingsSilenceIt) {
+    struct Case {
+        const char* what;
+        void (*set)(Options&);
+        size_t min_bytes, max_bytes; // in the first second
+    } cases[] = {
+        {"silent", [](Options& o) { o.silent = true; }, 0, 0},
+        {"one byte", [](Options& o) { o.one_byte = true; }, 1, 1},
+        {"quiet after 0.5 s", [](Options& o) { o.quiet_after = 0.5; }, 150, 260},
+    };
+    for (const Case& c : cases) {
+        FakeLine r;
+        c.set(r.opt);
+        double on = r.boot(AnalyserImage, 1.0);
+        r.ticks(1.0, on + 1.0);
+        EXPECT_GE(r.bytes, c.min_bytes) << c.what;
+        EXPECT_LE(r.bytes, c.max_bytes) << c.what;
+    }
+}
+
+TEST(UnitCore, AResetStopsTheProgramAndABadStreamKeepsItSilent) {
+    FakeLine r;
+    double on = r.boot(PeakImage, 1.0);
+    r.ticks(1.0, on + 0.2);
+    ASSERT_GT(r.bytes, 0u);
+    r.u.line(kReset, on + 0.2);
+    size_t before = r.bytes;
+    r.ticks(on + 0.2, on + 0.4);
+    EXPECT_EQ(r.bytes, before);
+
+    std::vector<uint8_t> bad(PeakImage.bytes, PeakImage.bytes + PeakImage.length);
+    bad[100] ^= 1;
+    r.u.line(kDownload, 2.0);
+    r.u.received(bad.data(), bad.size(), 2.05);
+    r.u.line(kRecords, 2.1);
+    r.ticks(2.1, 2.6);
+    EXPECT_EQ(r.bytes, before);
+}

@@ -1,0 +1,114 @@
+// kivunit: serves a pty as the measuring unit; polls the line settings every millisecond to see the
+// DTR pulse and the modes, reads what the PC sends, paces what the unit sends.
+#include "unit/options.h"
+#include "unit/pty.h"
+#include "unit/timeline.h"
+#include "unit/unit.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile sig_atomic_t g_quit = 0;
+void on_signal(int) { g_quit = 1; }
+
+double now_s() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    unit::Options opt;
+    std::string error;
+    if (!unit::parse_args(argc, argv, opt, error)) {
+        fprintf(stderr, "kivunit: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.help) {
+        fputs(unit::help_text(), stdout);
+        return 0;
+    }
+
+    struct sigaction sa{};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    unit::Timeline timeline;
+    if (!timeline.open(opt.timeline)) {
+        fprintf(stderr, "kivunit: cannot write the timeline %s\n", opt.timeline.c_str());
+        return 1;
+    }
+    unit::Pty pty;
+    if (!pty.open(error) || (!opt.link.empty() && !pty.make_link(opt.link, error))) {
+        fprintf(stderr, "kivunit: %s\n", error.c_str());
+        return 1;
+    }
+    const double t0 = now_s();
+    timeline.write(unit::Event(0, "start").str("pty", pty.slave_path()).str("link", opt.link));
+    fprintf(stderr, "kivunit: serving %s%s%s\n", pty.slave_path().c_str(), opt.link.empty() ? "" : " as ",
+            opt.link.c_str());
+
+    unit::Unit u(opt, timeline);
+    bool stdin_open = true;
+    fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    std::string input;
+    uint8_t buf[4096];
+
+    while (!g_quit) {
+        double t = now_s() - t0;
+        if (opt.max_secs > 0 && t >= opt.max_secs) break;
+        unit::LineMode before = pty.line();
+        u.line(before, t);
+
+        pollfd fds[2] = {{pty.master(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
+        poll(fds, 2, 1);
+        t = now_s() - t0;
+
+        if (fds[0].revents & POLLIN) {
+            ssize_t n = pty.read(buf, sizeof buf);
+            // A change of the line while the bytes came is applied first: the PC switches the
+            // mode and then writes (the zero bytes of the modifier follow the switch at once).
+            unit::LineMode after = pty.line();
+            if (!(after == before)) u.line(after, t);
+            if (n > 0) u.received(buf, size_t(n), t);
+        }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ssize_t n = read(0, buf, sizeof buf);
+            if (n > 0) {
+                input.append(reinterpret_cast<char*>(buf), size_t(n));
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                stdin_open = false; // no more commands; the unit runs on
+            }
+            size_t nl;
+            while ((nl = input.find('\n')) != std::string::npos) {
+                std::string line = input.substr(0, nl);
+                input.erase(0, nl + 1);
+                std::string reply;
+                unit::Command c = unit::apply_command(line, opt, reply);
+                if (c == unit::Command::Quit) g_quit = 1;
+                if (!reply.empty()) fprintf(c == unit::Command::Error ? stderr : stdout, "%s\n", reply.c_str());
+                fflush(stdout);
+                timeline.write(unit::Event(t, "command").str("line", line));
+            }
+        }
+        u.line(pty.line(), t);
+        std::vector<uint8_t> out = u.tick(t);
+        if (!out.empty()) pty.write(out.data(), out.size());
+    }
+    timeline.write(unit::Event(now_s() - t0, "exit"));
+    return 0;
+}

@@ -1,0 +1,145 @@
+// Command-line options and standard-input commands of kivunit.
+#include "unit/options.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace unit {
+namespace {
+
+bool parse_number(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double v = strtod(s.c_str(), &end);
+    if (!end || *end || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool parse_switch(const std::string& s, bool& out) {
+    if (s == "on" || s == "1" || s == "yes") out = true;
+    else if (s == "off" || s == "0" || s == "no") out = false;
+    else return false;
+    return true;
+}
+
+} // namespace
+
+const char* help_text() {
+    return "usage: kivunit [options]\n"
+           "Stand-in for the KIV-1 measuring unit on a pseudo-terminal: DTR reset, boot loader,\n"
+           "the DSP programs' answers and record streams at the pace of 4800 baud.\n"
+           "\n"
+           "options:\n"
+           "  --link PATH         make PATH a symlink to the pty (an existing symlink is replaced)\n"
+           "  --timeline FILE     write the timeline as JSON lines to FILE\n"
+           "  --max-secs N        exit after N seconds\n"
+           "  --silent            never answer, send nothing\n"
+           "  --answer-second-try of the boots of answering programs only every second one\n"
+           "                      answers (the first try of each start stays unanswered)\n"
+           "  --one-byte          answer with one byte only, then stay quiet\n"
+           "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --help              this text\n"
+           "\n"
+           "commands on standard input, one per line:\n"
+           "  silent on|off\n"
+           "  answer-second-try on|off\n"
+           "  one-byte on|off\n"
+           "  quiet-after N|off\n"
+           "  status              print the settings\n"
+           "  help                this text\n"
+           "  quit                exit\n";
+}
+
+bool parse_args(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--link") {
+            if (!value(o.link)) return false;
+        } else if (a == "--timeline") {
+            if (!value(o.timeline)) return false;
+        } else if (a == "--max-secs" || a == "--quiet-after") {
+            if (!value(v)) return false;
+            double d;
+            if (!parse_number(v, d)) {
+                error = a + ": not a number of seconds: " + v;
+                return false;
+            }
+            (a == "--max-secs" ? o.max_secs : o.quiet_after) = d;
+        } else if (a == "--silent") {
+            o.silent = true;
+        } else if (a == "--answer-second-try") {
+            o.answer_second_try = true;
+        } else if (a == "--one-byte") {
+            o.one_byte = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option " + a + " (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+Command apply_command(const std::string& line, Options& o, std::string& reply) {
+    std::istringstream in(line);
+    std::string cmd, arg, extra;
+    in >> cmd >> arg >> extra;
+    reply.clear();
+    if (cmd.empty()) return Command::Done;
+    if (!extra.empty()) {
+        reply = "too many words: " + line;
+        return Command::Error;
+    }
+    if (cmd == "quit" || cmd == "exit") return Command::Quit;
+    if (cmd == "help") {
+        reply = help_text();
+        return Command::Done;
+    }
+    if (cmd == "status") {
+        std::ostringstream s;
+        s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
+          << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
+        if (o.quiet_after < 0) s << "off";
+        else s << o.quiet_after;
+        reply = s.str();
+        return Command::Done;
+    }
+    bool* flag = cmd == "silent" ? &o.silent
+                 : cmd == "answer-second-try" ? &o.answer_second_try
+                 : cmd == "one-byte" ? &o.one_byte
+                                     : nullptr;
+    if (flag) {
+        if (!parse_switch(arg, *flag)) {
+            reply = cmd + " takes on or off";
+            return Command::Error;
+        }
+        reply = cmd + " " + (*flag ? "on" : "off");
+        return Command::Done;
+    }
+    if (cmd == "quiet-after") {
+        double d;
+        if (arg == "off") o.quiet_after = -1;
+        else if (parse_number(arg, d)) o.quiet_after = d;
+        else {
+            reply = "quiet-after takes a number of seconds or off";
+            return Command::Error;
+        }
+        reply = "quiet-after " + arg;
+        return Command::Done;
+    }
+    reply = "unknown command " + cmd + " (try help)";
+    return Command::Error;
+}
+
+} // namespace unit

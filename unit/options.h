@@ -1,0 +1,29 @@
+// kivunit's settings: from the command line at start, changed by commands on standard input.
+#pragma once
+
+#include <string>
+
+namespace unit {
+
+struct Options {
+    std::string link;     // symlink made to the pty's slave
+    std::string timeline; // JSON-lines file
+    double max_secs = 0;  // exit after this long; 0: no limit
+    bool silent = false;  // never answers, sends nothing
+    bool answer_second_try = false; // of the boots of answering programs only every second answers
+    bool one_byte = false;          // answers with a single byte, then stays quiet
+    double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
+    bool help = false;
+};
+
+// Fills o from the arguments; false with a message for a bad one.
+bool parse_args(int argc, char** argv, Options& o, std::string& error);
+
+enum class Command { Done, Quit, Error };
+// One line of standard input ("silent on", "quiet-after 5", "quit"); reply says what happened.
+Command apply_command(const std::string& line, Options& o, std::string& reply);
+
+// Options and commands, as --help prints them.
+const char* help_text();
+
+} // namespace unit

@@ -1,0 +1,132 @@
+// The pty: opened raw at 9600 8N1 until the program sets its mode; the line read back by tcgetattr.
+#include "unit/pty.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace unit {
+namespace {
+
+uint32_t baud_of(speed_t s) {
+    switch (s) {
+    case B0: return 0;
+    case B50: return 50;
+    case B75: return 75;
+    case B110: return 110;
+    case B134: return 134;
+    case B150: return 150;
+    case B200: return 200;
+    case B300: return 300;
+    case B600: return 600;
+    case B1200: return 1200;
+    case B1800: return 1800;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 1; // a rate the unit cannot take
+    }
+}
+
+} // namespace
+
+Pty::~Pty() {
+    remove_link();
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+}
+
+bool Pty::open(std::string& error) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+        error = std::string("cannot open a pty: ") + strerror(errno);
+        return false;
+    }
+    char name[PATH_MAX];
+    if (ptsname_r(master_, name, sizeof name) != 0) {
+        error = std::string("no pty slave name: ") + strerror(errno);
+        return false;
+    }
+    slave_path_ = name;
+    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave_ < 0) {
+        error = std::string("cannot open ") + name + ": " + strerror(errno);
+        return false;
+    }
+    termios t{};
+    tcgetattr(slave_, &t);
+    cfmakeraw(&t);
+    t.c_cflag |= CLOCAL | CREAD;
+    cfsetispeed(&t, B9600);
+    cfsetospeed(&t, B9600);
+    tcsetattr(slave_, TCSANOW, &t);
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool Pty::make_link(const std::string& path, std::string& error) {
+    struct stat st{};
+    if (lstat(path.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            error = path + " exists and is not a symlink; not replaced";
+            return false;
+        }
+        unlink(path.c_str());
+    }
+    if (symlink(slave_path_.c_str(), path.c_str()) != 0) {
+        error = "cannot link " + path + ": " + strerror(errno);
+        return false;
+    }
+    link_ = path;
+    return true;
+}
+
+void Pty::remove_link() {
+    if (link_.empty()) return;
+    char target[PATH_MAX];
+    ssize_t n = readlink(link_.c_str(), target, sizeof target - 1);
+    if (n > 0 && std::string(target, size_t(n)) == slave_path_) unlink(link_.c_str());
+    link_.clear();
+}
+
+LineMode Pty::line() const {
+    termios t{};
+    LineMode m;
+    if (tcgetattr(slave_, &t) != 0) return m;
+    m.baud = baud_of(cfgetospeed(&t));
+    switch (t.c_cflag & CSIZE) {
+    case CS5: m.bits = 5; break;
+    case CS6: m.bits = 6; break;
+    case CS7: m.bits = 7; break;
+    default: m.bits = 8; break;
+    }
+    m.stop = (t.c_cflag & CSTOPB) ? 2 : 1;
+    m.parity = !(t.c_cflag & PARENB) ? 'n' : (t.c_cflag & PARODD) ? 'o' : 'e';
+    return m;
+}
+
+ssize_t Pty::write(const uint8_t* data, size_t n) {
+    ssize_t r;
+    do r = ::write(master_, data, n);
+    while (r < 0 && errno == EINTR);
+    return r;
+}
+
+ssize_t Pty::read(uint8_t* data, size_t n) {
+    ssize_t r;
+    do r = ::read(master_, data, n);
+    while (r < 0 && errno == EINTR);
+    return r;
+}
+
+} // namespace unit

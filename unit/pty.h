@@ -1,0 +1,38 @@
+// The pty the unit serves: the master for our side, our own slave descriptor held open (so the
+// master never sees a hang-up when the program closes the port) and the link to the slave.
+#pragma once
+
+#include "unit/line_mode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+namespace unit {
+
+class Pty {
+public:
+    ~Pty();
+    bool open(std::string& error);
+    // Makes path a symlink to the slave; an existing symlink is replaced, any other file kept.
+    bool make_link(const std::string& path, std::string& error);
+    // Removes the link if it still points to our slave.
+    void remove_link();
+
+    int master() const { return master_; }
+    const std::string& slave_path() const { return slave_path_; }
+    // The slave's line settings (the program's side): rate 0 while the speed is B0.
+    LineMode line() const;
+    // Non-blocking; bytes that do not fit the pty's buffer are lost, as on a wire nobody reads.
+    ssize_t write(const uint8_t* data, size_t n);
+    ssize_t read(uint8_t* data, size_t n);
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slave_path_;
+    std::string link_;
+};
+
+} // namespace unit

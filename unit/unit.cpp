@@ -1,0 +1,155 @@
+// The unit's state machine: reset, loader, failed (silent until the next reset), running program.
+#include "unit/unit.h"
+
+#include <algorithm>
+
+namespace unit {
+
+Unit::Unit(const Options& options, Timeline& timeline) : opt_(options), tl_(timeline) {}
+
+void Unit::line(const LineMode& m, double t) {
+    if (m.baud == 0) {
+        if (phase_ != Phase::Reset) enter_reset(t);
+        return;
+    }
+    if (phase_ == Phase::Reset) {
+        tl_.write(Event(t, "reset").num("ms", (t - reset_start_) * 1000.0));
+        loader_.restart();
+        phase_ = Phase::Loader;
+    }
+    if (!mode_known_ || !(m == mode_)) {
+        tl_.write(Event(t, "mode")
+                      .integer("baud", m.baud)
+                      .integer("bits", m.bits)
+                      .integer("stop", m.stop)
+                      .str("parity", std::string(1, m.parity)));
+        mode_ = m;
+        mode_known_ = true;
+    }
+    if (phase_ == Phase::Running) {
+        if (!is_record_format(m)) record_format_since_ = -1;
+        else if (record_format_since_ < 0) record_format_since_ = t;
+    }
+}
+
+void Unit::enter_reset(double t) {
+    if (phase_ == Phase::Loader && loader_.state() == BootLoader::State::Loading) {
+        tl_.write(Event(t, "boot")
+                      .boolean("ok", false)
+                      .str("reason", "incomplete")
+                      .integer("bytes", loader_.received())
+                      .integer("words", loader_.announced_words()));
+    }
+    phase_ = Phase::Reset;
+    reset_start_ = t;
+    gen_.reset();
+    out_.clear();
+    program_ = 0;
+}
+
+void Unit::received(const uint8_t* data, size_t n, double t) {
+    std::vector<uint8_t> to_program;
+    for (size_t i = 0; i < n; ++i) {
+        switch (phase_) {
+        case Phase::Reset:
+        case Phase::Failed: break; // held in reset, or silent after a bad stream
+        case Phase::Loader: {
+            if (loader_.received() == 0) load_start_ = t;
+            auto st = loader_.feed(data[i], mode_);
+            if (st == BootLoader::State::Done) booted(t);
+            else if (st == BootLoader::State::Failed) boot_failed(t);
+            break;
+        }
+        case Phase::Running: to_program.push_back(data[i]); break;
+        }
+    }
+    if (to_program.empty()) return;
+    tl_.write(Event(t, "recv").hex("hex", to_program.data(), to_program.size()));
+    if (waits_for_zero_bytes(program_) && !answered_) {
+        for (uint8_t b : to_program) {
+            if (b == 0 && is_record_format(mode_)) ++zeros_;
+            else zeros_ = 0;
+        }
+    }
+    if (gen_) gen_->received(to_program.data(), to_program.size(), t - boot_t_);
+}
+
+void Unit::booted(double t) {
+    program_ = recognise(loader_.words());
+    answering_ = answers(program_);
+    if (answering_) {
+        ++answer_boots_;
+        if (opt_.answer_second_try && answer_boots_ % 2 == 1) answering_ = false;
+    }
+    tl_.write(Event(t, "boot")
+                  .boolean("ok", true)
+                  .integer("words", loader_.words().size())
+                  .str("program", program_name(program_))
+                  .integer("baud", loader_.mode().baud)
+                  .integer("stop", loader_.mode().stop)
+                  .integer("bytes", loader_.received())
+                  .num("ms", (t - load_start_) * 1000.0)
+                  .boolean("answers", answering_ && !opt_.silent));
+    phase_ = Phase::Running;
+    gen_ = make_generator(program_);
+    boot_t_ = t;
+    answered_ = false;
+    stopped_ = false;
+    zeros_ = 0;
+    record_format_since_ = is_record_format(mode_) ? t : -1;
+}
+
+void Unit::boot_failed(double t) {
+    tl_.write(Event(t, "boot")
+                  .boolean("ok", false)
+                  .str("reason", loader_.reason())
+                  .integer("bytes", loader_.received())
+                  .integer("words", loader_.announced_words()));
+    phase_ = Phase::Failed;
+}
+
+void Unit::send(const char* what, std::vector<uint8_t> bytes) {
+    out_.push_back(Chunk{what, std::move(bytes), 0});
+}
+
+void Unit::run_program(double t) {
+    if (!answering_ || stopped_ || opt_.silent || record_format_since_ < 0) return;
+    if (!answered_) {
+        if (t - record_format_since_ < kAnswerDelay) return;
+        if (waits_for_zero_bytes(program_) && zeros_ < 4) return;
+        answered_ = true;
+        if (opt_.one_byte) {
+            send("answer", {0xFF});
+            stopped_ = true;
+        } else {
+            send("answer", {0xFF, 0xFF}); // two sync bytes: harmless to every record parser
+        }
+        return;
+    }
+    if (!gen_ || !out_.empty()) return;
+    if (opt_.quiet_after >= 0 && t - boot_t_ >= opt_.quiet_after) {
+        tl_.write(Event(t, "quiet").num("after", opt_.quiet_after));
+        stopped_ = true;
+        return;
+    }
+    std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, signal_);
+    if (!rec.empty()) send("record", std::move(rec));
+}
+
+std::vector<uint8_t> Unit::tick(double t) {
+    if (phase_ == Phase::Running) run_program(t);
+    std::vector<uint8_t> bytes;
+    while (!out_.empty() && t >= line_free_at_) {
+        Chunk& c = out_.front();
+        bytes.push_back(c.bytes[c.pos++]);
+        // A late tick sends what is due, but builds up no credit beyond one character.
+        line_free_at_ = std::max(line_free_at_, t - kByteTime) + kByteTime;
+        if (c.pos == c.bytes.size()) {
+            tl_.write(Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size()));
+            out_.pop_front();
+        }
+    }
+    return bytes;
+}
+
+} // namespace unit

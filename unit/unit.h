@@ -1,0 +1,77 @@
+// The unit's behaviour, independent of the pty: reset by the DTR pulse, the boot loader, the booted
+// program's answer and records, paced at 4800 baud, and the timeline of it all.
+#pragma once
+
+#include "unit/boot_loader.h"
+#include "unit/line_mode.h"
+#include "unit/options.h"
+#include "unit/records.h"
+#include "unit/timeline.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace unit {
+
+// 10 bit times per character at 4800 baud: 480 characters per second.
+constexpr double kByteTime = 10.0 / 4800.0;
+// After the PC has switched to 4800 baud (and discarded what came before) the answer follows.
+constexpr double kAnswerDelay = 0.002;
+
+class Unit {
+public:
+    Unit(const Options& options, Timeline& timeline);
+
+    // The line settings have changed (baud 0: DTR held low).
+    void line(const LineMode& m, double t);
+    // Bytes from the PC.
+    void received(const uint8_t* data, size_t n, double t);
+    // Runs the program up to t; returns the bytes whose time to go out has come.
+    std::vector<uint8_t> tick(double t);
+
+    Signal& signal() { return signal_; }
+    const LineMode& mode() const { return mode_; }
+
+private:
+    enum class Phase { Reset, Loader, Failed, Running };
+    struct Chunk {
+        std::string what;
+        std::vector<uint8_t> bytes;
+        size_t pos = 0;
+    };
+
+    void enter_reset(double t);
+    void booted(double t);
+    void boot_failed(double t);
+    void run_program(double t);
+    void send(const char* what, std::vector<uint8_t> bytes);
+
+    const Options& opt_;
+    Timeline& tl_;
+    Signal signal_;
+
+    LineMode mode_;
+    bool mode_known_ = false;
+    Phase phase_ = Phase::Loader; // at power-on the boot loader waits
+    double reset_start_ = 0;
+    BootLoader loader_;
+    double load_start_ = 0;
+
+    // The running program.
+    uint16_t program_ = 0;
+    std::unique_ptr<RecordGenerator> gen_;
+    double boot_t_ = 0;
+    bool answering_ = false; // this boot answers
+    bool answered_ = false;
+    bool stopped_ = false;   // one byte answered, or quiet after the limit
+    double record_format_since_ = -1;
+    int zeros_ = 0;
+    unsigned answer_boots_ = 0;
+
+    std::deque<Chunk> out_;
+    double line_free_at_ = 0;
+};
+
+} // namespace unit
