@@ -39,6 +39,20 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "\n"
+           "  channel status input (the channel status programs):\n"
+           "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
+           "                      (24 bytes, byte 0 first); presets: cd (consumer CD,\n"
+           "                      44.1 kHz), dat48 (consumer DAT, 48 kHz), pro48 (professional,\n"
+           "                      48 kHz, origin ORIG, destination DEST, sample number and\n"
+           "                      time of day, with its CRCC); default cd\n"
+           "  --cs1 BLOCK         subframe 1 only\n"
+           "  --cs2 BLOCK         subframe 2 only\n"
+           "  --alt-copyright     the copyright bit of consumer blocks alternates\n"
+           "  --fs HZ|auto        sample rate measured (1000 ... 1000000 Hz); auto: the rate\n"
+           "                      subframe 1's channel status states (48 kHz when none)\n"
+           "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
+           "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
            "  --help              this text\n"
            "\n"
            "commands on standard input, one per line:\n"
@@ -46,6 +60,10 @@ const char* help_text() {
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  cs BLOCK, cs1 BLOCK, cs2 BLOCK\n"
+           "  alt-copyright on|off\n"
+           "  fs HZ|auto\n"
+           "  status CODE         set the receiver status\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -63,7 +81,11 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             return true;
         };
         std::string v;
-        if (a == "--link") {
+        bool cs_value = false;
+        if (is_cs_option(a, cs_value)) {
+            if (cs_value && !value(v)) return false;
+            if (!apply_cs_option(a, v, o.chstatus, error)) return false;
+        } else if (a == "--link") {
             if (!value(o.link)) return false;
         } else if (a == "--timeline") {
             if (!value(o.timeline)) return false;
@@ -106,12 +128,16 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         reply = help_text();
         return Command::Done;
     }
+    bool cs_ok = false;
+    if (!(cmd == "status" && arg.empty()) && apply_cs_command(cmd, arg, o.chstatus, reply, cs_ok))
+        return cs_ok ? Command::Done : Command::Error;
     if (cmd == "status") {
         std::ostringstream s;
         s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
+        s << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
     }

@@ -1,6 +1,8 @@
 // kivunit's settings: from the command line at start, changed by commands on standard input.
 #pragma once
 
+#include "unit/chstatus_program.h"
+
 #include <string>
 
 namespace unit {
@@ -13,6 +15,7 @@ struct Options {
     bool answer_second_try = false; // of the boots of answering programs only every second answers
     bool one_byte = false;          // answers with a single byte, then stays quiet
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
+    ChStatusInput chstatus;         // what the channel status program measures
     bool help = false;
 };
 

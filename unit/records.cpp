@@ -3,6 +3,8 @@
 #include "unit/records.h"
 
 #include "link/dsp_programs.h"
+#include "unit/chstatus_program.h"
+#include "unit/options.h"
 
 #include <cmath>
 
@@ -84,11 +86,16 @@ bool answers(uint16_t program) { return program != dsp::kIdle && program != dsp:
 bool waits_for_zero_bytes(uint16_t program) { return program == dsp::kModifier; }
 
 std::unique_ptr<RecordGenerator> make_generator(uint16_t program) {
+    static const Options defaults;
+    return make_generator(program, defaults);
+}
+
+std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options& options) {
     switch (program) {
     case dsp::kRms: return std::make_unique<LevelRecords>(6, true);      // 26 bytes after the sync
     case dsp::kPeak: return std::make_unique<LevelRecords>(6, true);     // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
-    case dsp::kChStatus: return std::make_unique<PlainRecords>(201, 201); // 202 items after the sync
+    case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
     case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync
     case kMeterlabProgram: return std::make_unique<LevelRecords>(4, true); // 18 bytes after the sync
     default: return nullptr;

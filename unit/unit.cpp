@@ -91,7 +91,7 @@ void Unit::booted(double t) {
                   .num("ms", (t - load_start_) * 1000.0)
                   .boolean("answers", answering_ && !opt_.silent));
     phase_ = Phase::Running;
-    gen_ = make_generator(program_);
+    gen_ = make_generator(program_, opt_);
     boot_t_ = t;
     answered_ = false;
     stopped_ = false;

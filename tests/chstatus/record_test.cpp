@@ -1,5 +1,6 @@
 // The channel status record parser: layout, check byte, restarts and the status debounce.
 #include "chstatus/chstatus_record.h"
+#include "record_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,45 +9,7 @@
 
 namespace {
 
-struct Content {
-    uint8_t blocks[2][24] = {};
-    uint8_t alts[2][24] = {};
-    uint32_t count = 3715125;
-    uint8_t status = 0;
-};
-
-// The record as the unit sends it, without the check byte: sync, then one nibble per byte.
-std::vector<uint8_t> body(const Content& c) {
-    std::vector<uint8_t> r{0xFF};
-    auto byte = [&](uint8_t v) {
-        r.push_back(v & 0x0F);
-        r.push_back(v >> 4);
-    };
-    for (int sf = 0; sf < 2; ++sf)
-        for (int g = 0; g < 12; ++g) {
-            byte(c.blocks[sf][2 * g]);
-            byte(c.blocks[sf][2 * g + 1]);
-            byte(c.alts[sf][2 * g]);
-            byte(c.alts[sf][2 * g + 1]);
-        }
-    for (int i = 0; i < 8; ++i) r.push_back((c.count >> (4 * i)) & 0x0F);
-    r.push_back(c.status);
-    return r;
-}
-
-uint8_t sum_nibble(const std::vector<uint8_t>& b) {
-    unsigned s = 0;
-    for (uint8_t v : b)
-        if (v < 0x10) s += v;
-    return s & 0x0F;
-}
-
-// With the check byte the unit sends: 0x10 and the low nibble of the sum.
-std::vector<uint8_t> record(const Content& c) {
-    std::vector<uint8_t> r = body(c);
-    r.push_back(0x10 | sum_nibble(r));
-    return r;
-}
+using namespace chrecords;
 
 class ChStatusRecordTest : public testing::Test {
 protected:

@@ -1,0 +1,72 @@
+// Placement of the channel status table in the window: centred where it fits, otherwise at a
+// margin with the scroll steps of that direction.
+#include "chstatus/chstatus_display.h"
+
+#include <algorithm>
+
+ChStatusLayout chdisp;
+
+void reset_chstatus_display() { chdisp = ChStatusLayout{}; }
+
+namespace {
+
+int16_t c16(long v) { return int16_t(std::clamp(v, -32768L, 32767L)); }
+
+} // namespace
+
+ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& s) {
+    ChStatusLayout g;
+    g.lh = c16(lh);
+    g.m = c16(lh / 4);
+    g.tw = c16(3L * (textwidth + lh));
+    g.th = c16(24L * lh);
+    const long m = g.m, tw = g.tw, th = g.th;
+
+    // Horizontally the page is the table with 2m on either side.
+    const long ox = 4 * m + tw - W;
+    if (ox <= 0) {
+        g.left = c16((W - tw) / 2);
+        g.right = c16((W + tw) / 2);
+        s.hpos = 0;
+        s.hpage = 0;
+    } else {
+        g.left = c16(2 * m);
+        g.right = c16(2 * m + tw);
+        g.hbar = true;
+        // Steps in percent of the overflow: a line is about one text height, a page one window
+        // width. Held to the 16-bit range: a window just short of the page overflows by little.
+        s.hline = c16(400 * m / ox);
+        s.hpage = c16(100L * W / ox);
+    }
+
+    // Vertically the page is the table with lh/2 above and below.
+    const long oy = th + lh - H;
+    if (oy <= 0) {
+        g.top = c16((H - th) / 2);
+        g.bottom = c16((H + th) / 2);
+        s.vpos = 0;
+        s.vpage = 0;
+    } else {
+        g.top = c16(lh / 2);
+        g.bottom = c16(lh / 2 + th);
+        g.vbar = true;
+        s.vline = c16(150L * lh / oy);
+        s.vpage = c16(100L * H / oy);
+    }
+
+    // The shift of the scrolled page; with a direction that fits its position is 0.
+    g.orgx = c16(-(std::max(ox, 0L) * s.hpos / 100));
+    g.orgy = c16(-(std::max(oy, 0L) * s.vpos / 100));
+    return g;
+}
+
+int16_t ChStatus_ColumnX(const ChStatusLayout& g, int j) {
+    switch (j) {
+    case 0: return g.left;
+    case 1: return c16(g.left + g.tw / 3);
+    case 2: return c16(g.left + 2 * g.tw / 3);
+    default: return g.right;
+    }
+}
+
+int16_t ChStatus_RowY(const ChStatusLayout& g, int k) { return c16(g.top + 9L * k * g.lh / 6); }

@@ -1,0 +1,47 @@
+// The page scroll state of the window's own scroll bars and the navigation keys that move it.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+
+// Written by the paints of the page-based functions (they compute the steps from their page size
+// and set a step to 0, the position to 0 and hide the bar where the page fits) and by the handlers
+// below. Positions count in percent of the part of the page that does not fit, 0 ... 100, which
+// is also the range of the window's scroll bars.
+struct PageScroll {
+    int16_t hpos = 0, vpos = 0;   // scroll positions
+    int16_t hline = 0, vline = 0; // line steps
+    int16_t hpage = 0, vpage = 0; // page steps; 0: the page fits in that direction
+};
+extern PageScroll page;
+void reset_page_scroll();
+
+// One scroll code on one bar's position: line up/left and down/right move by line, page up/down by
+// pagestep, thumb position (SB_THUMBPOSITION) takes thumb; every other code (thumb track, top,
+// bottom, end scroll) does nothing, so the page moves when the thumb is released. The result is
+// held to 0 ... 100. Returns whether the position changed.
+bool Scroll_Step(int16_t& pos, int16_t line, int16_t pagestep, WPARAM code, int16_t thumb);
+// One navigation key (VK_PRIOR ... VK_DOWN) on the state; a key only acts in a direction whose
+// page step is above 0. Returns whether anything changed.
+bool Key_Step(PageScroll& s, WPARAM vk);
+
+// How MainWndProc calls them (the window procedure keeps the repaint and the pass-on):
+//
+//   WM_HSCROLL that is not from the analyser's step bar, and WM_VSCROLL:
+//       bool changed = Scroll_Page(hWnd, message, wParam, lParam);
+//       if (changed && KIV_Paint(hWnd)) return 0;
+//       return user::def_window_proc(hWnd, message, wParam, lParam);
+//   WM_KEYDOWN with wParam VK_PRIOR, VK_NEXT, VK_END, VK_HOME, VK_LEFT, VK_UP, VK_RIGHT or VK_DOWN:
+//       bool changed = Key_Page(hWnd, wParam);
+//       if (changed && KIV_Paint(hWnd)) return 0;
+//       return user::def_window_proc(hWnd, message, wParam, lParam);
+//
+// Scroll_Page: message WM_HSCROLL acts on hpos with hline/hpage and the horizontal bar, WM_VSCROLL
+// on vpos with vline/vpage and the vertical bar; the scroll code is wParam, the thumb position the
+// low word of lParam. The bar's position is written back (with redraw) in every case. Returns
+// whether the position changed; any other message changes nothing and returns false.
+bool Scroll_Page(HWND hWnd, UINT message, WPARAM code, LPARAM lParam);
+// Key_Page: the virtual key vk; when anything changed both bars are set to hpos and vpos (with
+// redraw). Returns whether anything changed; other keys return false.
+bool Key_Page(HWND hWnd, WPARAM vk);

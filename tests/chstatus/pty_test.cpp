@@ -1,0 +1,141 @@
+// The channel status display end to end: kivunit's channel status program on a pty, the link
+// started as for function 2, the receive operation drawing into the headless window.
+#include "chstatus/chstatus.h"
+#include "chstatus/chstatus_display.h"
+#include "chstatus/chstatus_record.h"
+#include "link/link.h"
+#include "platform/comm.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/page_scroll.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "record_bytes.h"
+#include "tests/link/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linktest::PtyPair;
+using linktest::TempWindir;
+using linktest::UnitProcess;
+
+LRESULT chstatus_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
+        Rec_ChStatus(h);
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+class ChStatusOverPty : public testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+        reset_page_scroll();
+        reset_chstatus_model();
+        reset_chstatus_parser();
+        reset_chstatus_display();
+        shell.ID_Demo = 7;
+        user::WindowClass wc{"ChPty", 0, chstatus_proc, nullptr, RGB(192, 192, 192), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("ChPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 638, 0);
+        ASSERT_NE(hwnd, 0);
+        shell.hKIVWnd = hwnd;
+    }
+    void TearDown() override {
+        EndComm();
+        headless::reset();
+    }
+    // kivunit with the options as COM2, the channel status program started and the page painted.
+    void start(const std::vector<std::string>& options) {
+        unit = std::make_unique<UnitProcess>(win.path(), options);
+        ASSERT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+        shell.functsel = FUNC_CHSTATUS;
+        ASSERT_EQ(StartCom(hwnd), 0);
+        ASSERT_EQ(com.RS232activ, 1);
+        Paint_ChStatus(hwnd);
+    }
+    size_t count(const std::string& text) {
+        const std::vector<std::string> t = headless::texts(hwnd);
+        return size_t(std::count(t.begin(), t.end(), text));
+    }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+TEST_F(ChStatusOverPty, ProfessionalBlockIsShown) {
+    start({"--cs", "pro48"});
+    com.WatchdogCT = 40;
+    ASSERT_TRUE(headless::pump_until([&] { return count("ORIG") >= 2; }, 10000)); // both subframes
+    EXPECT_EQ(com.WatchdogCT, 0);
+    for (const char* t : {"Professional", "Locked", "48 kHz", "Stereophonic", "Main audio", "24 bits", "DEST",
+                          "00:12:34:56", "12h34m56s00", "Origin", "Time of day", "Subframe 1"})
+        EXPECT_GE(count(t), 1u) << t;
+    const std::string f = chstat.ChValue[0][14];
+    ASSERT_EQ(f.substr(f.size() - 3), " Hz");
+    EXPECT_NEAR(std::strtod(f.c_str(), nullptr), 48000.0, 0.5) << f;
+    EXPECT_GE(count(f), 1u);
+}
+
+TEST_F(ChStatusOverPty, ThreeNoLockRecordsShowTheError) {
+    start({"--status", "nolock"});
+    ASSERT_TRUE(headless::pump_until([&] { return count("<<< no lock error >>>") >= 1; }, 15000));
+    // The first two records are decoded as usual; the third shows the error.
+    const std::vector<std::string> t = headless::texts(hwnd);
+    const auto first_error = std::find(t.begin(), t.end(), "<<< no lock error >>>");
+    EXPECT_EQ(std::count(t.begin(), first_error, "Measured s/f"), 3);
+    EXPECT_EQ(std::count(t.begin(), first_error, "Consumer"), 4); // records 1 and 2, both subframes
+    EXPECT_STREQ(chstat.ChLabel[0], "Error state");
+    EXPECT_STREQ(chstat.ChValue[1][0], "<<< no lock error >>>");
+}
+
+// The receive operation on a port that a test writes to directly.
+TEST_F(ChStatusOverPty, EveryNotificationFeedsTheWatchdogAndDrainsTheQueue) {
+    PtyPair pty;
+    win.map_port(3, pty.slave());
+    com.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
+    ASSERT_GE(com.idComDev, 0);
+    Paint_ChStatus(hwnd);
+    auto queued = [] {
+        comm::COMSTAT st;
+        comm::get_comm_error(com.idComDev, &st);
+        return st.cbInQue;
+    };
+
+    // Half a record: no record is accepted, but the notification alone feeds the watchdog.
+    const std::vector<uint8_t> r = chrecords::record(chrecords::Content{});
+    pty.write_master(std::string(r.begin(), r.begin() + 150));
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == 150; }, 3000));
+    com.WatchdogCT = 9;
+    Rec_ChStatus(hwnd);
+    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(headless::texts(hwnd).size(), 0u);
+
+    // The rest, and a whole second record behind it, in one notification: both are drawn.
+    std::string rest(r.begin() + 150, r.end());
+    rest.append(r.begin(), r.end());
+    pty.write_master(rest);
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == rest.size(); }, 3000));
+    Rec_ChStatus(hwnd);
+    EXPECT_EQ(queued(), 0);
+    EXPECT_EQ(count("Measured s/f"), 2u);
+    comm::close_comm(com.idComDev);
+    com.idComDev = -1;
+}
+
+} // namespace
