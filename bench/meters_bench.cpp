@@ -1,17 +1,21 @@
 // Cost of the level meters' receive path: record parsing alone, parsing with the drawing of every
-// accepted record, and one record's drawing, on the headless recording target. The counter
+// accepted record, and one record's drawing, on the headless recording target (meters_bench) or
+// the Qt window's client image under the offscreen platform (meters_qt_bench). The counter
 // cpu_pct_at_480Bps is the percentage of one CPU the path takes at the line's 480 bytes per
 // second.
 #include "meters/level_peak.h"
 #include "meters/level_record.h"
 #include "meters/level_rms.h"
 #include "meters/meter_display.h"
+#ifndef KIV_BENCH_QT
 #include "platform/headless/headless.h"
+#endif
 #include "platform/user.h"
 #include "shell/settings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -22,10 +26,18 @@ LRESULT bench_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return user::def_window_proc(hWnd, message, wParam, lParam);
 }
 
+// The recorder keeps every primitive: empty its list now and then.
+void forget_drawing(HWND hWnd) {
+#ifndef KIV_BENCH_QT
+    headless::clear_draw_ops(hWnd);
+#else
+    (void)hWnd;
+#endif
+}
+
 HWND bench_window() {
     static HWND hWnd = 0;
     if (hWnd) return hWnd;
-    headless::reset();
     user::register_class({"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
     hWnd = user::create_window("KIVBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0);
     user::show_window(hWnd, SW_SHOWNORMAL);
@@ -96,7 +108,7 @@ void BM_Receive(benchmark::State& state) {
     const MeterParams p = current_meter_params();
     for (auto _ : state) {
         for (uint8_t b : bytes) Receive(hWnd, b, p);
-        headless::clear_draw_ops(hWnd);
+        forget_drawing(hWnd);
     }
     share_counter(state, bytes.size());
 }
@@ -112,7 +124,7 @@ void BM_RmsRecordDraw(benchmark::State& state) {
     s.peaklefthold = 100, s.peakrighthold = 150;
     for (auto _ : state) {
         draw_rms_levels(hWnd, s, false);
-        headless::clear_draw_ops(hWnd);
+        forget_drawing(hWnd);
     }
 }
 BENCHMARK(BM_RmsRecordDraw);
@@ -124,11 +136,21 @@ void BM_PeakRecordDraw(benchmark::State& state) {
     s.peakleftmax = 200, s.peakrightmax = 300, s.peaklefthold = 100, s.peakrighthold = 150;
     for (auto _ : state) {
         draw_peak_levels(hWnd, s, false);
-        headless::clear_draw_ops(hWnd);
+        forget_drawing(hWnd);
     }
 }
 BENCHMARK(BM_PeakRecordDraw);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#ifdef KIV_BENCH_QT
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
+    user::init_application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
