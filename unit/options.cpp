@@ -1,6 +1,8 @@
 // Command-line options and standard-input commands of kivunit.
 #include "unit/options.h"
 
+#include "unit/level_records.h"
+
 #include <cstdlib>
 #include <sstream>
 
@@ -40,6 +42,11 @@ const char* help_text() {
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
            "\n"
+           "  level input (the RMS and the peak level meter programs; SIGNAL below):\n"
+           "  --left SIGNAL       the signal at the left input (sine:-20)\n"
+           "  --right SIGNAL      the signal at the right input (sine:-20)\n"
+           "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
+           "\n"
            "  channel status input (the channel status programs):\n"
            "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
            "                      (24 bytes, byte 0 first); presets: cd (consumer CD,\n"
@@ -55,11 +62,23 @@ const char* help_text() {
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
            "  --help              this text\n"
            "\n"
+           "signals (SIGNAL), sampled at 48 kHz:\n"
+           "  sine:LEVEL[:FREQ]   a tone, LEVEL its peak in dBFS (above 0 it clips at full scale),\n"
+           "                      FREQ in Hz (997)\n"
+           "  noise:LEVEL         white noise, uniformly distributed, LEVEL its peak in dBFS (its RMS\n"
+           "                      reads 1.8 dB lower)\n"
+           "  silence\n"
+           "  wav:FILE[:CHANNEL]  a 16- or 24-bit PCM WAV file, mono or stereo, in a loop: channel 1\n"
+           "                      at the left input, channel 2 (of a mono file 1) at the right one,\n"
+           "                      unless CHANNEL (1 or 2) says\n"
+           "\n"
            "commands on standard input, one per line:\n"
            "  silent on|off\n"
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  left SIGNAL, right SIGNAL\n"
+           "  over N\n"
            "  cs BLOCK, cs1 BLOCK, cs2 BLOCK\n"
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
@@ -103,6 +122,13 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
+        } else if (a == "--left" || a == "--right" || a == "--over") {
+            if (!value(v)) return false;
+            std::string message;
+            if (set_level_input(a.substr(2), v, o.level, message) != LevelSetting::Done) {
+                error = a + ": " + message;
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -119,6 +145,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     in >> cmd >> arg >> extra;
     reply.clear();
     if (cmd.empty()) return Command::Done;
+    // A signal is the rest of the line: a file name may hold spaces.
+    std::string value = extra.empty() ? arg : "";
+    if ((cmd == "left" || cmd == "right") && !arg.empty()) {
+        size_t at = line.find_first_not_of(" \t", line.find(cmd) + cmd.size());
+        value = line.substr(at, line.find_last_not_of(" \t\r") + 1 - at);
+    }
+    LevelSetting ls = set_level_input(cmd, value, o.level, reply);
+    if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -137,7 +171,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
-        s << ", " << describe_cs(o.chstatus);
+        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "unit/chstatus_program.h"
+#include "unit/level_signal.h"
 
 #include <string>
 
@@ -16,6 +17,7 @@ struct Options {
     bool one_byte = false;          // answers with a single byte, then stays quiet
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
     ChStatusInput chstatus;         // what the channel status program measures
+    LevelInput level;               // what the level meter programs measure
     bool help = false;
 };
 

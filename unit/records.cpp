@@ -4,6 +4,7 @@
 
 #include "link/dsp_programs.h"
 #include "unit/chstatus_program.h"
+#include "unit/level_records.h"
 #include "unit/options.h"
 
 #include <cmath>
@@ -92,8 +93,8 @@ std::unique_ptr<RecordGenerator> make_generator(uint16_t program) {
 
 std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options& options) {
     switch (program) {
-    case dsp::kRms: return std::make_unique<LevelRecords>(6, true);      // 26 bytes after the sync
-    case dsp::kPeak: return std::make_unique<LevelRecords>(6, true);     // 26 bytes after the sync
+    case dsp::kRms: return make_rms_generator(options);                  // 26 bytes after the sync
+    case dsp::kPeak: return make_peak_generator(options);                // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
     case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
     case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync

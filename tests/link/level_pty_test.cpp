@@ -1,0 +1,111 @@
+// kivunit's level meter programs over a real pty: started by the link as for functions 1 and 3,
+// the records read from the port carry the levels given on kivunit's command line.
+#include "link/link.h"
+#include "platform/comm.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace linktest;
+
+namespace {
+
+std::vector<uint8_t> g_bytes;
+
+LRESULT collect_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE) {
+        uint8_t b;
+        while (comm::read_comm(int16_t(w), &b, 1) != 0)
+            g_bytes.push_back(b);
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+struct Words {
+    uint16_t w[6];
+    uint8_t status;
+};
+
+// The records that pass the PC's check: words built as w = (b * 4096 + w / 16) mod 65536, the sum
+// of the bytes below 16 since the sync byte checked by the last byte's low nibble.
+std::vector<Words> accepted(const std::vector<uint8_t>& bytes) {
+    std::vector<Words> out;
+    Words r{};
+    int pos = 30;
+    unsigned sum = 0;
+    for (uint8_t b : bytes) {
+        if (pos < 30) ++pos;
+        if (b == 255) {
+            pos = 0, sum = 0, r = Words{};
+            continue;
+        }
+        if (b < 16) sum += b;
+        if (pos >= 1 && pos <= 24) r.w[(pos - 1) / 4] = uint16_t(b * 4096 + r.w[(pos - 1) / 4] / 16);
+        if (pos == 25) r.status = b;
+        if (pos == 26 && (b & 15) == (sum & 15)) out.push_back(r);
+    }
+    return out;
+}
+
+class LevelOverPty : public testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+        g_bytes.clear();
+        user::WindowClass wc{"LevelPty", 0, collect_proc, nullptr, RGB(255, 255, 255), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("LevelPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
+        ASSERT_NE(hwnd, 0);
+    }
+    void TearDown() override {
+        EndComm();
+        headless::reset();
+    }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+TEST_F(LevelOverPty, RecordsCarryTheLevelsGiven) {
+    unit =
+        std::make_unique<UnitProcess>(win.path(), std::vector<std::string>{"--left", "sine:-10", "--right",
+                                                                           "sine:-20", "--status", "nolock"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    struct Case {
+        uint16_t functsel;
+        uint16_t rms_l, rms_r; // words 3 and 4: the RMS levels of the RMS meter, unused by the peak meter
+    } cases[] = {{FUNC_RMS, 400 + 120, 800 + 120}, {FUNC_PEAK, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functsel);
+        g_bytes.clear();
+        shell.functsel = c.functsel;
+        ASSERT_EQ(StartCom(hwnd), 0);
+        ASSERT_TRUE(headless::pump_until([] { return accepted(g_bytes).size() >= 5; }, 5000));
+        for (const Words& r : accepted(g_bytes)) {
+            EXPECT_EQ(r.w[0], 400);
+            EXPECT_EQ(r.w[1], 800);
+            EXPECT_EQ(r.w[2], c.rms_l);
+            EXPECT_EQ(r.w[3], c.rms_r);
+            EXPECT_EQ(r.w[4], 0);
+            EXPECT_EQ(r.w[5], 0);
+            EXPECT_EQ(r.status, 7);
+        }
+        EndComm();
+    }
+}
+
+} // namespace
