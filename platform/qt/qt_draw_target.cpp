@@ -1,0 +1,217 @@
+// QPainter drawing with GDI's pixel rules: fills exclude right and bottom, outlines lie on the
+// outer pixels, lines stop before their end point, text is drawn transparent at its cell's top.
+#include "platform/qt/qt_draw_target.h"
+
+#include "platform/qt/qt_internal.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPolygon>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace qtp {
+
+namespace {
+
+QColor qcolor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// Pens of width 1 are cosmetic with flat caps, which leave out the end point as GDI does.
+QPen qpen(const gdi::PenSpec& ps) {
+    if (ps.style == gdi::PS_NULL) return QPen(Qt::NoPen);
+    QPen pen(qcolor(ps.color));
+    int width = std::max(1, ps.width);
+    if (width == 1) {
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+    } else {
+        pen.setWidth(width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    if (ps.style == gdi::PS_DASH) pen.setDashPattern({18.0 / width, 6.0 / width});
+    if (ps.style == gdi::PS_DOT) pen.setDashPattern({3.0 / width, 3.0 / width});
+    return pen;
+}
+
+QRect normalized(const RECT& r) {
+    int l = std::min(r.left, r.right), rr = std::max(r.left, r.right);
+    int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+    return QRect(l, t, rr - l, b - t);
+}
+
+} // namespace
+
+void QtTarget::fill_rect(const RECT& r, COLORREF color) {
+    if (r.right <= r.left || r.bottom <= r.top) return;
+    QPainter* p = begin();
+    if (!p) return;
+    p->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), qcolor(color));
+    end(p);
+}
+
+void QtTarget::rectangle(const RECT& r, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) {
+    QRect q = normalized(r);
+    if (q.isEmpty()) return;
+    QPainter* p = begin();
+    if (!p) return;
+    if (!brush.null) p->fillRect(q, qcolor(brush.color));
+    if (pen.style != gdi::PS_NULL) {
+        int w = std::max(1, pen.width);
+        if (pen.style == gdi::PS_SOLID) {
+            // The frame lies inside the rectangle, w pixels thick.
+            QColor c = qcolor(pen.color);
+            int wx = std::min(w, (q.width() + 1) / 2), wy = std::min(w, (q.height() + 1) / 2);
+            p->fillRect(QRect(q.left(), q.top(), q.width(), wy), c);
+            p->fillRect(QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy), c);
+            p->fillRect(QRect(q.left(), q.top(), wx, q.height()), c);
+            p->fillRect(QRect(q.right() + 1 - wx, q.top(), wx, q.height()), c);
+        } else {
+            p->setPen(qpen(pen));
+            p->setBrush(Qt::NoBrush);
+            QPolygon outline({q.topLeft(), q.topRight(), q.bottomRight(), q.bottomLeft()});
+            p->drawPolygon(outline);
+        }
+    }
+    end(p);
+}
+
+void QtTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) {
+    if (!points || count < 2) return;
+    QPolygon poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+    QPainter* p = begin();
+    if (!p) return;
+    p->setPen(qpen(pen));
+    p->setBrush(brush.null ? QBrush(Qt::NoBrush) : QBrush(qcolor(brush.color)));
+    p->drawPolygon(poly, Qt::OddEvenFill);
+    end(p);
+}
+
+void QtTarget::line(POINT from, POINT to, const gdi::PenSpec& pen) {
+    if (pen.style == gdi::PS_NULL || from == to) return;
+    QPainter* p = begin();
+    if (!p) return;
+    if (pen.style == gdi::PS_SOLID && std::max(1, pen.width) == 1 && (from.x == to.x || from.y == to.y)) {
+        // Straight lines as fills: exact, and what the meters draw most.
+        QColor c = qcolor(pen.color);
+        if (from.y == to.y) {
+            int l = from.x < to.x ? from.x : to.x + 1;
+            p->fillRect(QRect(l, from.y, std::abs(to.x - from.x), 1), c);
+        } else {
+            int t = from.y < to.y ? from.y : to.y + 1;
+            p->fillRect(QRect(from.x, t, 1, std::abs(to.y - from.y)), c);
+        }
+    } else {
+        p->setPen(qpen(pen));
+        p->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    }
+    end(p);
+}
+
+void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+                    const RECT* clip) {
+    QString s = from_ansi(text, length);
+    if (s.isEmpty()) return;
+    QPainter* p = begin();
+    if (!p) return;
+    QFont f = font_from_logfont(font, dpi());
+    p->setFont(f);
+    p->setPen(qcolor(color));
+    if (clip) p->setClipRect(normalized(*clip));
+    QFontMetrics fm(f, metrics_device());
+    p->drawText(QPoint(x, y + fm.ascent()), s);
+    end(p);
+}
+
+gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
+    QFont f = font_from_logfont(font, dpi());
+    QFontMetrics fm(f, metrics_device());
+    gdi::TEXTMETRIC tm;
+    tm.tmAscent = int16_t(fm.ascent());
+    tm.tmDescent = int16_t(fm.descent());
+    tm.tmHeight = int16_t(fm.ascent() + fm.descent());
+    int em = f.pixelSize() > 0 ? f.pixelSize() : tm.tmHeight;
+    tm.tmInternalLeading = int16_t(std::max(0, tm.tmHeight - em));
+    tm.tmExternalLeading = int16_t(std::max(0, fm.leading()));
+    tm.tmAveCharWidth = int16_t(fm.averageCharWidth());
+    tm.tmMaxCharWidth = int16_t(fm.maxWidth());
+    return tm;
+}
+
+SIZE QtTarget::extent(const LOGFONT& font, const char* text, int length) {
+    QFont f = font_from_logfont(font, dpi());
+    QFontMetrics fm(f, metrics_device());
+    QString s = from_ansi(text, length);
+    SIZE size;
+    size.cx = int16_t(std::clamp(fm.horizontalAdvance(s), 0, 32767));
+    size.cy = int16_t(fm.ascent() + fm.descent());
+    return size;
+}
+
+int QtTarget::device_caps(int index) {
+    QPaintDevice* d = metrics_device();
+    if (!d) return 0;
+    switch (index) {
+    case gdi::HORZRES: return d->width();
+    case gdi::VERTRES: return d->height();
+    case gdi::HORZSIZE: return d->widthMM();
+    case gdi::VERTSIZE: return d->heightMM();
+    case gdi::LOGPIXELSX: return d->logicalDpiX();
+    case gdi::LOGPIXELSY: return d->logicalDpiY();
+    default: return 0;
+    }
+}
+
+// --- A window's image -----------------------------------------------------------------------------
+
+QPainter* ImageTarget::begin() {
+    if (!image_ || image_->isNull()) return nullptr;
+    // A painter per primitive: several contexts may be open on one image at a time.
+    return new QPainter(image_);
+}
+
+void ImageTarget::end(QPainter* painter) { delete painter; }
+
+int ImageTarget::dpi() { return screen_dpi(); }
+
+QPaintDevice* ImageTarget::metrics_device() { return image_; }
+
+int ImageTarget::device_caps(int index) {
+    // A display context describes the screen, not the window.
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return QtTarget::device_caps(index);
+    switch (index) {
+    case gdi::HORZRES: return s->geometry().width();
+    case gdi::VERTRES: return s->geometry().height();
+    case gdi::HORZSIZE: return qRound(s->physicalSize().width());
+    case gdi::VERTSIZE: return qRound(s->physicalSize().height());
+    case gdi::LOGPIXELSX: return qRound(s->logicalDotsPerInchX());
+    case gdi::LOGPIXELSY: return qRound(s->logicalDotsPerInchY());
+    default: return 0;
+    }
+}
+
+// --- A painter held open elsewhere -----------------------------------------------------------------
+
+QPainter* PainterTarget::begin() {
+    if (!painter_ || !painter_->isActive()) return nullptr;
+    painter_->save();
+    return painter_;
+}
+
+void PainterTarget::end(QPainter* painter) { painter->restore(); }
+
+int PainterTarget::dpi() {
+    QPaintDevice* d = metrics_device();
+    return d ? d->logicalDpiY() : 96;
+}
+
+QPaintDevice* PainterTarget::metrics_device() { return painter_ ? painter_->device() : nullptr; }
+
+} // namespace qtp

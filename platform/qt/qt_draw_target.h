@@ -1,0 +1,65 @@
+// The QPainter drawing target with GDI pixel rules, on an image (a window's client) or a painter
+// that someone else holds open (a printer page).
+#pragma once
+
+#include "platform/core/draw_target.h"
+
+class QImage;
+class QPainter;
+class QPaintDevice;
+
+namespace qtp {
+
+class QtTarget : public gdi::DrawTarget {
+public:
+    void fill_rect(const RECT& r, COLORREF color) override;
+    void rectangle(const RECT& r, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override;
+    void polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override;
+    void line(POINT from, POINT to, const gdi::PenSpec& pen) override;
+    void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+              const RECT* clip) override;
+    gdi::TEXTMETRIC metrics(const LOGFONT& font) override;
+    SIZE extent(const LOGFONT& font, const char* text, int length) override;
+    int device_caps(int index) override;
+
+protected:
+    // A painter on the device, in its default state; nullptr when there is nothing to draw on.
+    virtual QPainter* begin() = 0;
+    virtual void end(QPainter* painter) = 0;
+    virtual int dpi() = 0;
+    virtual QPaintDevice* metrics_device() = 0;
+};
+
+// Draws into an image that outlives the target (or until detach()).
+class ImageTarget : public QtTarget {
+public:
+    explicit ImageTarget(QImage* image) : image_(image) {}
+    void detach() { image_ = nullptr; }
+    int device_caps(int index) override;
+
+protected:
+    QPainter* begin() override;
+    void end(QPainter* painter) override;
+    int dpi() override;
+    QPaintDevice* metrics_device() override;
+
+private:
+    QImage* image_;
+};
+
+// Draws with a painter that stays open for the target's life (a printer page).
+class PainterTarget : public QtTarget {
+public:
+    explicit PainterTarget(QPainter* painter) : painter_(painter) {}
+
+protected:
+    QPainter* begin() override;
+    void end(QPainter* painter) override;
+    int dpi() override;
+    QPaintDevice* metrics_device() override;
+
+private:
+    QPainter* painter_;
+};
+
+} // namespace qtp

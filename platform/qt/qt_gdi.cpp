@@ -1,0 +1,74 @@
+// Device contexts on a window's client area: they draw into the window's image, and releasing
+// one shows the result.
+#include "platform/qt/qt_draw_target.h"
+#include "platform/qt/qt_internal.h"
+
+#include <algorithm>
+
+namespace qtp {
+
+namespace {
+
+class WindowTarget : public ImageTarget {
+public:
+    WindowTarget(Wnd* w) : ImageTarget(&w->image), h_(w->handle) { w->targets.push_back(this); }
+    ~WindowTarget() override {
+        if (Wnd* w = find(h_, Kind::Frame)) std::erase(w->targets, this);
+    }
+    void released() override {
+        if (Wnd* w = find(h_, Kind::Frame); w && w->client) w->client->update();
+    }
+
+private:
+    HWND h_;
+};
+
+} // namespace
+
+} // namespace qtp
+
+namespace gdi {
+
+HDC get_dc(HWND hWnd) {
+    qtp::Wnd* w = qtp::find(hWnd, qtp::Kind::Frame);
+    if (!w) return nullptr;
+    auto* target = new qtp::WindowTarget(w);
+    HDC dc = core::make_dc(target);
+    if (!dc) delete target;
+    return dc;
+}
+
+int release_dc(HWND, HDC hdc) {
+    if (!hdc) return 0;
+    DrawTarget* target = core::target_of(hdc);
+    core::free_dc(hdc);
+    delete target;
+    return 1;
+}
+
+HDC begin_paint(HWND hWnd, PAINTSTRUCT* ps) {
+    qtp::Wnd* w = qtp::find(hWnd, qtp::Kind::Frame);
+    if (!w) return nullptr;
+    PAINTSTRUCT local;
+    if (!ps) ps = &local;
+    ps->rcPaint = RECT{};
+    if (w->invalid) {
+        QRect r = w->invalid_rect;
+        ps->rcPaint = RECT{int16_t(r.left()), int16_t(r.top()), int16_t(r.left() + r.width()),
+                           int16_t(r.top() + r.height())};
+        if (w->erase) qtp::fill_background(w, r);
+    }
+    // Erased here already: nothing is left for the caller to erase.
+    ps->fErase = false;
+    qtp::validate(w);
+    w->paint_began = true;
+    w->paint_seq = w->inval_seq;
+    ps->hdc = get_dc(hWnd);
+    return ps->hdc;
+}
+
+void end_paint(HWND hWnd, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc) release_dc(hWnd, ps->hdc);
+}
+
+} // namespace gdi

@@ -1,0 +1,186 @@
+// The QPainter target keeps GDI's pixel rules: fills exclude right and bottom, outlines lie on the
+// outer pixels, lines leave out their end point, text sits in its cell.
+#include "platform/qt/qt_draw_target.h"
+#include "platform/qt/qt_internal.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0), kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255);
+
+class DrawTarget : public testing::Test {
+protected:
+    QImage image{24, 24, QImage::Format_RGB32};
+    qtp::ImageTarget target{&image};
+    void SetUp() override { image.fill(Qt::white); }
+
+    COLORREF at(int x, int y) const {
+        QRgb p = image.pixel(x, y);
+        return RGB(uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p)));
+    }
+    // The bounding box of the pixels that are not white, as left, top, right, bottom (exclusive).
+    RECT inked() const {
+        int l = 99, t = 99, r = -1, b = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (at(x, y) != kWhite) {
+                    l = std::min(l, x), t = std::min(t, y), r = std::max(r, x + 1), b = std::max(b, y + 1);
+                }
+        return r < 0 ? RECT{} : RECT{int16_t(l), int16_t(t), int16_t(r), int16_t(b)};
+    }
+    int count(COLORREF c) const {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += at(x, y) == c;
+        return n;
+    }
+};
+
+TEST_F(DrawTarget, FillExcludesRightAndBottom) {
+    target.fill_rect({2, 3, 6, 8}, kRed);
+    EXPECT_EQ(inked(), (RECT{2, 3, 6, 8}));
+    EXPECT_EQ(count(kRed), 4 * 5);
+    target.fill_rect({10, 10, 10, 15}, kBlack); // empty
+    target.fill_rect({15, 15, 12, 18}, kBlack); // inverted
+    EXPECT_EQ(count(kBlack), 0);
+}
+
+TEST_F(DrawTarget, LinesLeaveOutTheirEndPoint) {
+    struct Case {
+        POINT from, to;
+        RECT want;
+        int pixels;
+    };
+    const Case cases[] = {
+        {{1, 1}, {8, 1}, {1, 1, 8, 2}, 7},     // right
+        {{8, 2}, {1, 2}, {2, 2, 9, 3}, 7},     // left
+        {{3, 4}, {3, 10}, {3, 4, 4, 10}, 6},   // down
+        {{3, 10}, {3, 4}, {3, 5, 4, 11}, 6},   // up
+        {{1, 1}, {9, 9}, {1, 1, 9, 9}, 8},     // diagonal
+        {{5, 5}, {5, 5}, {}, 0},               // a point draws nothing
+    };
+    for (const Case& c : cases) {
+        image.fill(Qt::white);
+        target.line(c.from, c.to, {gdi::PS_SOLID, 1, kBlack});
+        EXPECT_EQ(inked(), c.want) << c.from.x << "," << c.from.y << " -> " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(count(kBlack), c.pixels);
+        EXPECT_EQ(at(c.to.x, c.to.y), kWhite);
+    }
+    image.fill(Qt::white);
+    target.line({1, 1}, {20, 1}, {gdi::PS_NULL, 1, kBlack});
+    EXPECT_EQ(count(kBlack), 0);
+}
+
+TEST_F(DrawTarget, RectangleOutlineInsideFilledWithBrush) {
+    target.rectangle({2, 2, 10, 8}, {gdi::PS_SOLID, 1, kBlack}, {false, kRed});
+    EXPECT_EQ(inked(), (RECT{2, 2, 10, 8}));
+    for (int x = 2; x < 10; ++x) {
+        EXPECT_EQ(at(x, 2), kBlack);
+        EXPECT_EQ(at(x, 7), kBlack);
+    }
+    for (int y = 2; y < 8; ++y) {
+        EXPECT_EQ(at(2, y), kBlack);
+        EXPECT_EQ(at(9, y), kBlack);
+    }
+    EXPECT_EQ(count(kRed), 6 * 4);
+
+    image.fill(Qt::white);
+    target.rectangle({2, 2, 10, 8}, {gdi::PS_SOLID, 1, kBlack}, {true, 0});
+    EXPECT_EQ(count(kBlack), 2 * 8 + 2 * 4);
+    EXPECT_EQ(at(5, 5), kWhite);
+
+    image.fill(Qt::white);
+    target.rectangle({2, 2, 10, 8}, {gdi::PS_NULL, 1, 0}, {false, kRed});
+    EXPECT_EQ(inked(), (RECT{2, 2, 10, 8}));
+    EXPECT_EQ(count(kRed), 8 * 6);
+}
+
+TEST_F(DrawTarget, PolygonFillsAndOutlinesTheCorners) {
+    const POINT square[] = {{2, 2}, {10, 2}, {10, 9}, {2, 9}};
+    target.polygon(square, 4, {gdi::PS_SOLID, 1, kBlack}, {false, kRed});
+    EXPECT_EQ(inked(), (RECT{2, 2, 11, 10}));
+    EXPECT_EQ(at(10, 9), kBlack);
+    EXPECT_EQ(at(5, 5), kRed);
+}
+
+TEST_F(DrawTarget, TextSitsInItsCellAndMatchesItsExtent) {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    gdi::TEXTMETRIC tm = target.metrics(lf);
+    SIZE size = target.extent(lf, "Hg", 2);
+    EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+    EXPECT_EQ(size.cy, tm.tmHeight);
+    EXPECT_GT(size.cx, 0);
+    target.text(3, 4, "Hg", 2, lf, kBlack, nullptr);
+    RECT r = inked();
+    EXPECT_GE(r.left, 3);
+    EXPECT_GE(r.top, 4);
+    EXPECT_LE(r.right, 3 + size.cx + 1);
+    EXPECT_LE(r.bottom, 4 + size.cy);
+    // The H stands on the baseline: its bottom row is the last row of the ascent.
+    EXPECT_NE(at(r.left, 4 + tm.tmAscent - 1), kWhite);
+
+    image.fill(Qt::white);
+    RECT clip{0, 0, 5, 24};
+    target.text(3, 4, "HHHH", 4, lf, kBlack, &clip);
+    EXPECT_LE(inked().right, 5);
+}
+
+TEST(LogicalFont, HeightsFacesAndStyles) {
+    LOGFONT lf;
+    lf.lfHeight = -20;
+    QFont f = qtp::font_from_logfont(lf, 96);
+    EXPECT_EQ(f.pixelSize(), 20);
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("DejaVu Sans"));
+
+    // A positive height is the cell: the largest pixel size whose line height fits.
+    for (int cell : {8, 13, 16, 24, 40}) {
+        lf.lfHeight = int16_t(cell);
+        QFont c = qtp::font_from_logfont(lf, 96);
+        EXPECT_LE(QFontMetrics(c).height(), cell) << cell;
+        QFont bigger = c;
+        bigger.setPixelSize(c.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(bigger).height(), cell) << cell;
+    }
+
+    struct Face {
+        const char* face;
+        const char* family;
+    };
+    const Face faces[] = {{"MS Sans Serif", "DejaVu Sans"}, {"System", "DejaVu Sans"}, {"", "DejaVu Sans"},
+                          {"No Such Face", "DejaVu Sans"}, {"DejaVu Serif", "DejaVu Serif"}};
+    for (const Face& face : faces) EXPECT_EQ(qtp::family_for_face(face.face), QString::fromLatin1(face.family));
+
+    LOGFONT styled;
+    styled.lfHeight = -12;
+    styled.lfWeight = 700;
+    styled.lfItalic = 1;
+    styled.lfUnderline = 1;
+    styled.lfStrikeOut = 1;
+    QFont s = qtp::font_from_logfont(styled, 96);
+    EXPECT_EQ(s.weight(), QFont::Bold);
+    EXPECT_TRUE(s.italic());
+    EXPECT_TRUE(s.underline());
+    EXPECT_TRUE(s.strikeOut());
+
+    // The way back keeps what a settings file stores.
+    LOGFONT back;
+    qtp::logfont_from_font(s, 96, &back);
+    EXPECT_EQ(back.lfHeight, -12);
+    EXPECT_EQ(back.lfWeight, 700);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfUnderline, 1);
+    EXPECT_EQ(back.lfStrikeOut, 1);
+    EXPECT_STREQ(back.lfFaceName, "DejaVu Sans");
+}
+
+} // namespace

@@ -1,0 +1,486 @@
+// Top-level windows: creation, the queued WM_PAINT, menus, input, scroll bars, controls, timers,
+// closing, geometry and the message loop.
+#include "platform/qt/qt_internal.h"
+#include "platform/gdi.h"
+#include "platform/user.h"
+#include "qt_test_util.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include <optional>
+#include <thread>
+
+namespace {
+
+using qttest::Msg;
+
+std::vector<Msg> g_msgs;
+std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> g_handler;
+
+LRESULT TestProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    g_msgs.push_back({h, m, w, l});
+    if (g_handler)
+        if (auto r = g_handler(h, m, w, l)) return *r;
+    return user::def_window_proc(h, m, w, l);
+}
+
+constexpr COLORREF kFace = RGB(192, 192, 192);
+constexpr UINT WM_USER_TEST = 0x0401;
+
+void drain() {
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int count(UINT message) {
+    int n = 0;
+    for (const Msg& m : g_msgs) n += m.message == message;
+    return n;
+}
+
+std::vector<Msg> of(UINT message) {
+    std::vector<Msg> out;
+    for (const Msg& m : g_msgs)
+        if (m.message == message) out.push_back(m);
+    return out;
+}
+
+class Window : public testing::Test {
+protected:
+    HWND h = 0;
+    void SetUp() override {
+        static bool registered = user::register_class(
+            {"QtTestClass", CS_HREDRAW | CS_VREDRAW, TestProc, "TESTICON", kFace, "TestMenu"});
+        ASSERT_TRUE(registered);
+        g_msgs.clear();
+        g_handler = nullptr;
+    }
+    void TearDown() override {
+        g_handler = nullptr;
+        if (h && user::is_window(h)) user::destroy_window(h);
+        drain();
+    }
+    HWND make(uint32_t style = WS_OVERLAPPEDWINDOW | WS_VISIBLE) {
+        h = user::create_window("QtTestClass", "Test", style, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, 0);
+        return h;
+    }
+    qtp::Wnd* wnd() { return qtp::find(h); }
+    QWidget* client() { return wnd()->client; }
+    QMainWindow* frame() { return static_cast<QMainWindow*>(wnd()->widget.data()); }
+    QAction* action(const char* text) {
+        for (QAction* top : frame()->menuBar()->actions())
+            if (top->menu())
+                for (QAction* a : top->menu()->actions())
+                    if (a->text() == QLatin1String(text)) return a;
+        return nullptr;
+    }
+};
+
+TEST_F(Window, CreatesThenPaintsOnceWhenShown) {
+    ASSERT_NE(make(), 0);
+    EXPECT_FALSE(user::register_class({"QtTestClass", 0, TestProc, nullptr, 0, nullptr}));
+    ASSERT_FALSE(g_msgs.empty());
+    EXPECT_EQ(g_msgs.front().message, WM_CREATE);
+    EXPECT_EQ(count(WM_PAINT), 0); // queued, not sent
+    drain();
+    EXPECT_EQ(count(WM_PAINT), 1);
+    EXPECT_FALSE(wnd()->invalid);
+    // WM_SIZE came first, with the client's size.
+    ASSERT_GE(count(WM_SIZE), 1);
+    RECT c = user::get_client_rect(h);
+    LPARAM size = of(WM_SIZE).back().lParam;
+    EXPECT_EQ(LOWORD(size), c.right);
+    EXPECT_EQ(HIWORD(size), c.bottom);
+    // The class background fills the client.
+    EXPECT_EQ(wnd()->image.pixel(3, 3), qRgb(192, 192, 192));
+    EXPECT_EQ(wnd()->image.size(), QSize(c.right, c.bottom));
+    EXPECT_EQ(user::instance(), 1);
+}
+
+TEST_F(Window, InvalidationsMakeOnePaintThatNeverNests) {
+    ASSERT_NE(make(), 0);
+    drain();
+    g_msgs.clear();
+    int depth = 0, deepest = 0;
+    bool again = true;
+    g_handler = [&](HWND hw, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        deepest = std::max(deepest, ++depth);
+        if (again) {
+            // A modal loop inside the paint (the About box at start-up) and a new invalidation.
+            again = false;
+            user::invalidate_rect(hw, nullptr, true);
+            QEventLoop loop;
+            QTimer::singleShot(20, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        --depth;
+        return 0; // handled without begin_paint
+    };
+    RECT r{1, 1, 5, 5};
+    user::invalidate_rect(h, &r, false);
+    user::invalidate_rect(h, nullptr, false);
+    user::invalidate_rect(h, &r, true);
+    drain();
+    EXPECT_EQ(count(WM_PAINT), 2); // the first, then the one invalidated while it ran
+    EXPECT_EQ(deepest, 1);
+    EXPECT_FALSE(wnd()->invalid);
+    drain();
+    EXPECT_EQ(count(WM_PAINT), 2);
+}
+
+TEST_F(Window, PaintAndDirectDrawingLandInTheImage) {
+    ASSERT_NE(make(), 0);
+    std::vector<RECT> painted;
+    bool draw = true;
+    g_handler = [&](HWND hw, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        gdi::PAINTSTRUCT ps;
+        gdi::HDC dc = gdi::begin_paint(hw, &ps);
+        EXPECT_NE(dc, nullptr);
+        EXPECT_FALSE(ps.fErase);
+        painted.push_back(ps.rcPaint);
+        if (draw) {
+            gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
+            RECT r{10, 10, 20, 20};
+            gdi::fill_rect(dc, &r, red);
+            gdi::delete_object(red);
+        }
+        gdi::end_paint(hw, &ps);
+        return 0;
+    };
+    drain();
+    ASSERT_EQ(painted.size(), 1u);
+    EXPECT_EQ(painted[0], user::get_client_rect(h));
+    const QImage& img = wnd()->image;
+    EXPECT_EQ(img.pixel(15, 15), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(20, 20), qRgb(192, 192, 192));
+
+    // Drawing outside WM_PAINT, as the receive operations do.
+    gdi::HDC dc = gdi::get_dc(h);
+    ASSERT_NE(dc, nullptr);
+    gdi::select_object(dc, gdi::get_stock_object(gdi::BLACK_BRUSH));
+    gdi::rectangle(dc, 40, 40, 50, 50);
+    gdi::set_bk_color(dc, RGB(0, 0, 255));
+    gdi::text_out(dc, 60, 5, "Level", 5); // opaque by default: the box is filled
+    gdi::release_dc(h, dc);
+    EXPECT_EQ(img.pixel(45, 45), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(61, 6), qRgb(0, 0, 255));
+    EXPECT_FALSE(wnd()->invalid);
+
+    // An invalidation with erase clears its rectangle only.
+    draw = false;
+    RECT part{0, 0, 30, 30};
+    user::invalidate_rect(h, &part, true);
+    drain();
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[1], part);
+    EXPECT_EQ(img.pixel(15, 15), qRgb(192, 192, 192));
+    EXPECT_EQ(img.pixel(45, 45), qRgb(0, 0, 0));
+    // A context whose window went away draws nothing and can still be released.
+    gdi::HDC late = gdi::get_dc(h);
+    user::destroy_window(h);
+    RECT r{0, 0, 5, 5};
+    gdi::fill_rect(late, &r, gdi::get_stock_object(gdi::BLACK_BRUSH));
+    EXPECT_EQ(gdi::release_dc(h, late), 1);
+}
+
+TEST_F(Window, HiddenWindowPaintsWhenShown) {
+    ASSERT_NE(make(WS_OVERLAPPEDWINDOW), 0);
+    drain();
+    EXPECT_EQ(count(WM_PAINT), 0);
+    user::show_window(h, SW_SHOWNORMAL);
+    user::update_window(h);
+    drain();
+    EXPECT_EQ(count(WM_PAINT), 1);
+}
+
+TEST_F(Window, ResizeSendsSizeThenRepaintsAll) {
+    ASSERT_NE(make(), 0);
+    drain();
+    g_msgs.clear();
+    user::move_window(h, 40, 50, 500, 400, true);
+    drain();
+    ASSERT_EQ(count(WM_SIZE), 1);
+    ASSERT_EQ(count(WM_PAINT), 1);
+    size_t size_at = 0, paint_at = 0;
+    for (size_t i = 0; i < g_msgs.size(); ++i) {
+        if (g_msgs[i].message == WM_SIZE) size_at = i;
+        if (g_msgs[i].message == WM_PAINT) paint_at = i;
+    }
+    EXPECT_LT(size_at, paint_at);
+    RECT c = user::get_client_rect(h);
+    EXPECT_EQ(LOWORD(g_msgs[size_at].lParam), c.right);
+    int border = frame()->frameGeometry().width() - frame()->geometry().width();
+    EXPECT_EQ(c.right, 500 - border);
+    EXPECT_LT(c.bottom, 400 - border); // the menu bar is part of the frame
+    EXPECT_EQ(user::get_window_rect(h), (RECT{40, 50, 540, 450}));
+    RECT desk = user::get_desktop_rect();
+    EXPECT_GT(desk.right - desk.left, 0);
+    EXPECT_GT(desk.bottom - desk.top, 0);
+}
+
+TEST_F(Window, MessagesPostedFromAnotherThreadArriveInOrderAndQuitCarriesItsCode) {
+    ASSERT_NE(make(), 0);
+    std::vector<WPARAM> seen;
+    g_handler = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_USER_TEST) return std::nullopt;
+        seen.push_back(w);
+        if (w == 99) user::post_quit_message(7);
+        return 0;
+    };
+    HWND target = h;
+    std::thread poster([target] {
+        for (int i = 0; i < 100; ++i) user::post_message(target, WM_USER_TEST, WPARAM(i), 0);
+    });
+    int code = user::run_message_loop();
+    poster.join();
+    EXPECT_EQ(code, 7);
+    ASSERT_EQ(seen.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], WPARAM(i));
+    // A message sent is handled at once.
+    EXPECT_EQ(user::send_message(h, WM_USER_TEST, 5, 0), 0);
+    EXPECT_EQ(seen.back(), 5);
+}
+
+TEST_F(Window, MenuFromTheResourceWithStatesAndCommands) {
+    ASSERT_NE(make(), 0);
+    auto open = user::menu_item_state(h, 100), checked = user::menu_item_state(h, 101), exit = user::menu_item_state(h, 102);
+    EXPECT_TRUE(open.found && open.grayed && !open.checked);
+    EXPECT_TRUE(checked.found && !checked.grayed && checked.checked);
+    EXPECT_TRUE(exit.found && !exit.grayed && !exit.checked);
+    EXPECT_FALSE(user::menu_item_state(h, 999).found);
+    ASSERT_EQ(frame()->menuBar()->actions().size(), 2);
+    EXPECT_EQ(frame()->menuBar()->actions()[0]->text(), QStringLiteral("&File"));
+
+    QAction* a = action("&Checked");
+    ASSERT_NE(a, nullptr);
+    drain();
+    g_msgs.clear();
+    a->trigger();
+    EXPECT_EQ(count(WM_COMMAND), 0); // queued
+    drain();
+    ASSERT_EQ(count(WM_COMMAND), 1);
+    EXPECT_EQ(of(WM_COMMAND)[0].wParam, 101);
+    EXPECT_EQ(of(WM_COMMAND)[0].lParam, 0);
+    EXPECT_TRUE(user::menu_item_state(h, 101).checked); // only the program changes check marks
+    EXPECT_TRUE(a->isChecked());
+
+    user::check_menu_item(h, 101, MF_UNCHECKED);
+    user::check_menu_item(h, 102, MF_CHECKED);
+    user::enable_menu_item(h, 100, MF_ENABLED);
+    user::enable_menu_item(h, 102, MF_GRAYED);
+    EXPECT_FALSE(user::menu_item_state(h, 101).checked);
+    EXPECT_TRUE(user::menu_item_state(h, 102).checked);
+    EXPECT_FALSE(user::menu_item_state(h, 100).grayed);
+    EXPECT_TRUE(user::menu_item_state(h, 102).grayed);
+    EXPECT_FALSE(a->isChecked());
+}
+
+TEST_F(Window, KeysAndMouseInClientCoordinates) {
+    ASSERT_NE(make(), 0);
+    drain();
+    g_msgs.clear();
+    QTest::keyClick(client(), Qt::Key_F1);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(client(), &repeat);
+    QTest::keyClick(client(), Qt::Key_Return);
+    QTest::keyClick(client(), Qt::Key_Escape);
+    QTest::keyClick(client(), Qt::Key_Home);
+    auto keys = of(WM_KEYDOWN);
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[0].wParam, VK_F1);
+    EXPECT_FALSE(keys[0].lParam & KEY_PREVIOUSLY_DOWN);
+    EXPECT_EQ(keys[1].wParam, VK_NEXT);
+    EXPECT_TRUE(keys[1].lParam & KEY_PREVIOUSLY_DOWN);
+    EXPECT_EQ(keys[2].wParam, VK_RETURN);
+    EXPECT_EQ(keys[3].wParam, VK_ESCAPE);
+    EXPECT_EQ(keys[4].wParam, VK_HOME);
+
+    QTest::mouseClick(client(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    QMouseEvent move(QEvent::MouseMove, QPointF(12, 17), client()->mapToGlobal(QPointF(12, 17)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(client(), &move);
+    ASSERT_EQ(count(WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(of(WM_LBUTTONDOWN)[0].lParam, MAKELPARAM(30, 40));
+    ASSERT_GE(count(WM_MOUSEMOVE), 1);
+    EXPECT_EQ(of(WM_MOUSEMOVE).back().lParam, MAKELPARAM(12, 17));
+}
+
+TEST_F(Window, OwnScrollBarsReportAndMoveWhereTheProcedurePutsThem) {
+    ASSERT_NE(make(), 0);
+    drain();
+    int width = user::get_client_rect(h).right;
+    g_msgs.clear();
+    user::show_scroll_bar(h, SB_VERT, true);
+    EXPECT_EQ(count(WM_SIZE), 1); // at once
+    EXPECT_LT(user::get_client_rect(h).right, width);
+    QScrollBar* bar = wnd()->bars[SB_VERT];
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->maximum(), 100);
+    user::set_scroll_pos(h, SB_VERT, 30, true);
+    EXPECT_EQ(bar->value(), 30);
+
+    int next = -1;
+    g_handler = [&](HWND hw, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_VSCROLL && next >= 0) user::set_scroll_pos(hw, SB_VERT, next, true);
+        return std::nullopt;
+    };
+    next = 40;
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ASSERT_EQ(count(WM_VSCROLL), 1);
+    EXPECT_EQ(of(WM_VSCROLL)[0].wParam, SB_LINEDOWN);
+    EXPECT_EQ(of(WM_VSCROLL)[0].lParam, MAKELPARAM(30, 0));
+    EXPECT_EQ(bar->value(), 40);
+    EXPECT_EQ(user::get_scroll_pos(h, SB_VERT), 40);
+
+    next = -1; // the procedure ignores it: the bar stays
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(of(WM_VSCROLL).back().wParam, SB_PAGEDOWN);
+    EXPECT_EQ(bar->value(), 40);
+
+    // Dragging: the thumb follows, the release reports the position.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(70);
+    EXPECT_EQ(of(WM_VSCROLL).back().wParam, SB_THUMBTRACK);
+    EXPECT_EQ(LOWORD(of(WM_VSCROLL).back().lParam), 70);
+    next = 70;
+    bar->setSliderDown(false);
+    EXPECT_EQ(of(WM_VSCROLL).back().wParam, SB_THUMBPOSITION);
+    EXPECT_EQ(LOWORD(of(WM_VSCROLL).back().lParam), 70);
+    EXPECT_EQ(bar->value(), 70);
+
+    user::set_scroll_range(h, SB_VERT, 0, 50, true);
+    EXPECT_EQ(user::get_scroll_pos(h, SB_VERT), 50);
+    user::show_scroll_bar(h, SB_BOTH, false);
+    EXPECT_EQ(user::get_client_rect(h).right, width);
+}
+
+TEST_F(Window, ChildControlsReportToTheWindow) {
+    ASSERT_NE(make(), 0);
+    drain();
+    g_msgs.clear();
+    HWND button = user::create_control(h, ControlKind::PushButton, "Start", 0, {10, 10, 80, 30});
+    HWND bar = user::create_control(h, ControlKind::HorzScrollBar, "", 0, {10, 40, 210, 56});
+    ASSERT_NE(button, 0);
+    ASSERT_NE(bar, 0);
+    auto* b = qobject_cast<QPushButton*>(qtp::find(button)->widget.data());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->geometry(), QRect(10, 10, 70, 20));
+    b->click();
+    ASSERT_EQ(count(WM_COMMAND), 1);
+    EXPECT_EQ(of(WM_COMMAND)[0].wParam, 0);
+    EXPECT_EQ(of(WM_COMMAND)[0].lParam, MAKELPARAM(button, 0));
+    EXPECT_TRUE(user::enable_window(button, false) == false);
+    EXPECT_FALSE(user::is_window_enabled(button));
+
+    user::set_scroll_range(bar, SB_CTL, 0, 5999, false);
+    user::set_scroll_pos(bar, SB_CTL, 1000, false);
+    auto* sb = qobject_cast<QScrollBar*>(qtp::find(bar)->widget.data());
+    ASSERT_NE(sb, nullptr);
+    EXPECT_EQ(sb->value(), 1000);
+    sb->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    ASSERT_EQ(count(WM_HSCROLL), 1);
+    EXPECT_EQ(of(WM_HSCROLL)[0].wParam, SB_LINELEFT);
+    EXPECT_EQ(of(WM_HSCROLL)[0].lParam, MAKELPARAM(1000, bar));
+    EXPECT_EQ(sb->value(), 1000);
+
+    user::move_window(button, 100, 5, 60, 25, true);
+    EXPECT_EQ(b->geometry(), QRect(100, 5, 60, 25));
+    EXPECT_TRUE(user::destroy_window(button));
+    EXPECT_FALSE(user::is_window(button));
+    user::destroy_window(h);
+    EXPECT_FALSE(user::is_window(bar)); // children go with their window
+}
+
+TEST_F(Window, Timers) {
+    ASSERT_NE(make(), 0);
+    uint16_t a = user::set_timer(0, 0, 100), b = user::set_timer(0, 0, 100);
+    EXPECT_NE(a, 0);
+    EXPECT_NE(b, 0);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(user::set_timer(h, 7, 20), 7);
+    EXPECT_TRUE(QTest::qWaitFor([] { return count(WM_TIMER) >= 2; }, 5000));
+    for (const Msg& m : of(WM_TIMER)) EXPECT_EQ(m.wParam, 7);
+    EXPECT_EQ(qtp::timer_interval(h, 7), 20);
+    EXPECT_EQ(user::set_timer(h, 7, 1000), 7); // the same timer, a new period
+    EXPECT_EQ(qtp::timer_interval(h, 7), 1000);
+    EXPECT_TRUE(user::kill_timer(h, 7));
+    EXPECT_EQ(qtp::timer_interval(h, 7), -1);
+    EXPECT_FALSE(user::kill_timer(h, 7));
+}
+
+TEST_F(Window, ClosingAsksTheProcedure) {
+    ASSERT_NE(make(), 0);
+    drain();
+    bool keep = true;
+    g_handler = [&](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_CLOSE && keep) return 0;
+        return std::nullopt;
+    };
+    frame()->close();
+    EXPECT_EQ(count(WM_CLOSE), 1);
+    EXPECT_TRUE(user::is_window(h));
+    EXPECT_TRUE(frame()->isVisible());
+    keep = false;
+    frame()->close();
+    EXPECT_EQ(count(WM_CLOSE), 2);
+    EXPECT_EQ(count(WM_DESTROY), 1);
+    EXPECT_FALSE(user::is_window(h));
+}
+
+TEST_F(Window, ShowStatesTitleAndCursor) {
+    ASSERT_NE(make(), 0);
+    user::set_window_text(h, "OXA KIV 1 - No Operation");
+    char buf[10];
+    EXPECT_EQ(user::get_window_text(h, buf, sizeof buf), 9u);
+    EXPECT_STREQ(buf, "OXA KIV 1");
+    EXPECT_EQ(frame()->windowTitle(), QStringLiteral("OXA KIV 1 - No Operation"));
+
+    user::show_window(h, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user::is_zoomed(h); }, 2000));
+    user::show_window(h, SW_RESTORE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !user::is_zoomed(h); }, 2000));
+    user::show_window(h, SW_HIDE);
+    EXPECT_FALSE(frame()->isVisible());
+
+    HCURSOR wait = user::load_cursor(IDC_WAIT), arrow = user::load_cursor(IDC_ARROW);
+    EXPECT_NE(wait, 0);
+    EXPECT_NE(arrow, 0);
+    EXPECT_EQ(user::set_cursor(wait), arrow);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_EQ(user::set_cursor(wait), wait);
+    EXPECT_EQ(user::set_cursor(arrow), wait);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(Window, ActivationAsksAboutTheScreenSaver) {
+    ASSERT_NE(make(), 0);
+    g_handler = [&](HWND, UINT m, WPARAM w, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_SYSCOMMAND && w == SC_SCREENSAVE) return 0; // passed on: the saver may start
+        return std::nullopt;
+    };
+    frame()->activateWindow();
+    if (!QTest::qWaitFor([&] { return frame()->isActiveWindow(); }, 2000)) GTEST_SKIP() << "no activation here";
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        for (const Msg& m : g_msgs)
+            if (m.message == WM_SYSCOMMAND && m.wParam == SC_SCREENSAVE) return true;
+        return false;
+    }, 2000));
+    EXPECT_FALSE(qtp::screensaver_inhibited());
+}
+
+} // namespace
