@@ -38,7 +38,8 @@ void forget_drawing(HWND hWnd) {
 HWND bench_window() {
     static HWND hWnd = 0;
     if (hWnd) return hWnd;
-    user::register_class({"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
+    user::register_class(
+        {"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
     hWnd = user::create_window("KIVBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0);
     user::show_window(hWnd, SW_SHOWNORMAL);
     return hWnd;
@@ -49,15 +50,17 @@ std::vector<uint8_t> stream(int records) {
     std::vector<uint8_t> out;
     for (int n = 0; n < records; ++n) {
         const uint16_t level = uint16_t((n * 97) % 3000);
-        const uint16_t words[6] = {level, uint16_t(level + 40), uint16_t(level + 400), uint16_t(level + 440),
-                                   uint16_t(n % 3), 0};
+        const uint16_t words[6] = {
+            level, uint16_t(level + 40), uint16_t(level + 400), uint16_t(level + 440), uint16_t(n % 3), 0};
         const size_t start = out.size();
         out.push_back(kSync);
         for (uint16_t w : words)
-            for (int k = 0; k < 4; ++k) out.push_back(uint8_t((w >> (4 * k)) & 15));
+            for (int k = 0; k < 4; ++k)
+                out.push_back(uint8_t((w >> (4 * k)) & 15));
         out.push_back(0); // status
         unsigned sum = 0;
-        for (size_t i = start + 1; i < out.size(); ++i) sum += out[i];
+        for (size_t i = start + 1; i < out.size(); ++i)
+            sum += out[i];
         out.push_back(uint8_t(16 + (sum & 15)));
     }
     return out;
@@ -66,9 +69,9 @@ std::vector<uint8_t> stream(int records) {
 void share_counter(benchmark::State& state, size_t bytes_per_iteration) {
     state.SetBytesProcessed(int64_t(state.iterations() * bytes_per_iteration));
     // percent = 100 * 480 * seconds per byte
-    state.counters["cpu_pct_at_480Bps"] = benchmark::Counter(
-        double(state.iterations() * bytes_per_iteration) / (100.0 * kLineBytesPerSecond),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cpu_pct_at_480Bps"] =
+        benchmark::Counter(double(state.iterations() * bytes_per_iteration) / (100.0 * kLineBytesPerSecond),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RmsParse(benchmark::State& state) {
@@ -107,7 +110,8 @@ void BM_Receive(benchmark::State& state) {
     const std::vector<uint8_t> bytes = stream(100);
     const MeterParams p = current_meter_params();
     for (auto _ : state) {
-        for (uint8_t b : bytes) Receive(hWnd, b, p);
+        for (uint8_t b : bytes)
+            Receive(hWnd, b, p);
         forget_drawing(hWnd);
     }
     share_counter(state, bytes.size());
