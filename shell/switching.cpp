@@ -145,12 +145,27 @@ void SelectFunction(HWND hWnd, uint16_t n) {
     }
     shell.functsel = n;
     user::check_menu_item(hWnd, kFunctionItem[n], MF_CHECKED);
+    if (n == FUNC_FILEVIEWER) {
+        // The file viewer needs no unit, so the port stays free for Hardware Setup.
+        SetPosition(hWnd);
+        enable_function_items(hWnd, n);
+        Start_FileViewer(hWnd);
+        paint_function(hWnd, n);
+        WindowText(hWnd);
+        arrow();
+        return;
+    }
+    if (n == FUNC_MODIFIER) Init_ChModify();
+    if (StartCom(hWnd) != 0) {
+        // No link and no demo: back to No Operation, with the check mark removed again.
+        End_Funct(hWnd);
+        arrow();
+        return;
+    }
     SetPosition(hWnd);
-    // The file viewer needs no unit, so the port stays free for Hardware Setup.
-    if (n != FUNC_FILEVIEWER) user::enable_menu_item(hWnd, IDM_HWSETUP, MF_GRAYED);
+    user::enable_menu_item(hWnd, IDM_HWSETUP, MF_GRAYED);
     enable_function_items(hWnd, n);
     if (n == FUNC_ANALYSER) Start_Analyser(hWnd);
-    if (n == FUNC_FILEVIEWER) Start_FileViewer(hWnd);
     paint_function(hWnd, n);
     WindowText(hWnd);
     arrow();

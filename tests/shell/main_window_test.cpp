@@ -236,6 +236,7 @@ TEST_F(ShellTest, OptionTogglesFlipFlagAndCheckMark) {
         {IDM_IGNERR, &settings.IgnErr},
     };
     HWND hWnd = start();
+    demo();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         uint16_t before = *c.flag;
@@ -287,13 +288,14 @@ TEST_F(ShellTest, DialogCommandsOpenTheirDialogs) {
 
 TEST_F(ShellTest, FileCommandsSetTheTitleAfterwards) {
     HWND hWnd = start();
+    demo();
     headless::command(hWnd, IDM_ANALYSER);
     std::strcpy(files.CurFileName, "TAKE2.ERL");
     for (uint16_t command : {IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_COMMENT, IDM_STATISTICS}) {
         SCOPED_TRACE(command);
         user::set_window_text(hWnd, "stale");
         EXPECT_EQ(headless::command(hWnd, command), 0);
-        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Error And Level Analyser: TAKE2.ERL");
+        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Error And Level Analyser: TAKE2.ERL (Demo Mode)");
     }
 }
 
@@ -320,6 +322,7 @@ TEST_F(ShellTest, FunctionCommandsSelectTheirFunctions) {
         {IDM_ANALYSER, FUNC_ANALYSER, true}, {IDM_PEAK, FUNC_PEAK, true},         {IDM_FILEVIEWER, FUNC_FILEVIEWER, false},
     };
     HWND hWnd = start();
+    demo();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(headless::command(hWnd, c.command), 0);
@@ -330,7 +333,7 @@ TEST_F(ShellTest, FunctionCommandsSelectTheirFunctions) {
         EXPECT_EQ(shell.functsel, FUNC_NONE);
         EXPECT_FALSE(checked(hWnd, c.command));
         EXPECT_FALSE(grayed(hWnd, IDM_HWSETUP));
-        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
+        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation (Demo Mode)");
     }
 }
 

@@ -28,6 +28,8 @@ protected:
         std::filesystem::create_directories(windir.dir() + "/ports");
         for (int n = 1; n <= 4; ++n)
             std::ofstream(windir.dir() + "/ports/COM" + std::to_string(n)) << windir.dir() << "/no-such-tty\n";
+        // The reset pulse, the download waits and the demo start's 2 s pass at once.
+        headless::use_fake_clock(1000);
     }
     void TearDown() override { headless::reset(); }
 
@@ -39,6 +41,9 @@ protected:
         headless::pump();
         return shell.hKIVWnd;
     }
+
+    // Later function starts run in demo mode, as after the user has accepted it once.
+    void demo() { shell.DemoMode = 1; }
 
     TempWindir windir;
 };

@@ -79,6 +79,7 @@ TEST(FunctName, NamesAndOutOfRange) {
 
 TEST_F(ShellTest, StoppingTheAnalyserRestoresTheMenuAndSlowsTheDemoTimer) {
     HWND hWnd = start();
+    demo();
     headless::command(hWnd, IDM_ANALYSER);
     for (uint16_t item : {IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_COMMENT, IDM_PRINT, IDM_STATISTICS})
         EXPECT_FALSE(user::menu_item_state(hWnd, item).grayed) << item;
@@ -95,7 +96,7 @@ TEST_F(ShellTest, StoppingTheAnalyserRestoresTheMenuAndSlowsTheDemoTimer) {
     EXPECT_FALSE(headless::scroll_bar_shown(hWnd, SB_VERT));
     EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 5000);
     EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
-    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
+    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation (Demo Mode)");
 }
 
 TEST_F(ShellTest, MenuItemsEnabledByEachFunction) {
@@ -211,6 +212,7 @@ TEST_F(ShellTest, StartingAFunctionPlacesTheWindow) {
 
 TEST_F(ShellTest, WatchdogCountsTo254AndNeverRestartsADemo) {
     HWND hWnd = start();
+    demo();
     headless::command(hWnd, IDM_RMS);
     com.RS232activ = 0; // demo mode: no link to restart
     for (int tick = 1; tick <= 254; ++tick) {
@@ -225,7 +227,9 @@ TEST_F(ShellTest, WatchdogCountsTo254AndNeverRestartsADemo) {
 
 TEST_F(ShellTest, The255thSilentTickRestartsTheLink) {
     HWND hWnd = start();
+    demo();
     headless::command(hWnd, IDM_CHSTATUS);
+    shell.DemoMode = 0;
     com.RS232activ = 1; // as if the link had been up: the port leads nowhere now
     for (int tick = 0; tick < 254; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
     EXPECT_TRUE(headless::message_boxes().empty());
@@ -243,7 +247,9 @@ TEST_F(ShellTest, The255thSilentTickRestartsTheLink) {
 
 TEST_F(ShellTest, FailedRestartOffersToSaveTheRecording) {
     HWND hWnd = start();
+    demo();
     headless::command(hWnd, IDM_ANALYSER);
+    shell.DemoMode = 0;
     com.RS232activ = 1;
     com.WatchdogCT = 254;
     files.ErlNotSaved = 1;

@@ -1,0 +1,119 @@
+// Selecting functions from the main window's menu against kivunit over a pty: a start resets and
+// boots the unit once, selecting the running function again leaves the unit alone, a unit that
+// does not answer leaves the program in No Operation.
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/switching.h"
+#include "tests/link/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace linktest;
+
+namespace {
+
+class Switching : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+    }
+    void TearDown() override {
+        if (shell.hKIVWnd) user::destroy_window(shell.hKIVWnd);
+        EndComm();
+        headless::reset();
+    }
+    // kivunit on COM2, then the main window with its start-up (idle program, About box).
+    HWND start(const std::vector<std::string>& options = {}) {
+        unit = std::make_unique<UnitProcess>(win.path(), options);
+        EXPECT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+        EXPECT_EQ(InitApplication(1), 1);
+        EXPECT_EQ(InitInstance(1, SW_SHOWNORMAL), 1);
+        headless::pump();
+        return shell.hKIVWnd;
+    }
+    size_t count(const char* ev) {
+        size_t n = 0;
+        for (const Event& e : unit->timeline()) n += e.at("ev") == ev;
+        return n;
+    }
+    bool checked(HWND h, uint16_t item) { return user::menu_item_state(h, item).checked; }
+    bool grayed(HWND h, uint16_t item) { return user::menu_item_state(h, item).grayed; }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+};
+
+TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
+    HWND hWnd = start();
+    ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 3000));
+    headless::command(hWnd, IDM_RMS);
+    ASSERT_EQ(shell.functsel, FUNC_RMS);
+    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_TRUE(checked(hWnd, IDM_RMS));
+    EXPECT_TRUE(grayed(hWnd, IDM_HWSETUP));
+    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - RMS Level Meter");
+    ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 3000));
+    size_t resets = count("reset"), boots = count("boot");
+
+    headless::command(hWnd, IDM_RMS);
+    headless::pump();
+    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(count("reset"), resets);
+    EXPECT_EQ(count("boot"), boots);
+    EXPECT_TRUE(headless::message_boxes().empty());
+
+    // Another function stops this one (a reset) and boots its own program.
+    headless::command(hWnd, IDM_CHSTATUS);
+    EXPECT_EQ(shell.functsel, FUNC_CHSTATUS);
+    EXPECT_FALSE(checked(hWnd, IDM_RMS));
+    EXPECT_TRUE(checked(hWnd, IDM_CHSTATUS));
+    EXPECT_TRUE(unit->wait_event(
+        [](const Event& e) { return e.at("ev") == "boot" && e.count("program") && e.at("program") != "idle"; },
+        3000, 0));
+    EXPECT_GT(count("reset"), resets);
+}
+
+TEST_F(Switching, AUnitThatDoesNotAnswerAndNoDemoLeaveNoOperation) {
+    HWND hWnd = start({"--silent"});
+    headless::answer_message_boxes({IDOK, IDNO}); // "does not respond", then no demo mode
+    headless::command(hWnd, IDM_PEAK);
+    ASSERT_EQ(headless::message_boxes().size(), 2u);
+    EXPECT_EQ(headless::message_boxes()[0].text,
+              "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!");
+    EXPECT_EQ(headless::message_boxes()[1].caption, "OXA KIV 1");
+    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_FALSE(checked(hWnd, IDM_PEAK));
+    EXPECT_FALSE(grayed(hWnd, IDM_HWSETUP));
+    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
+    EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
+}
+
+TEST_F(Switching, AcceptingTheDemoRunsTheFunctionWithoutTheUnit) {
+    HWND hWnd = start({"--silent"});
+    headless::use_fake_clock(5000); // the demo start's 2 s pass at once
+    headless::answer_message_boxes({IDOK, IDYES});
+    headless::command(hWnd, IDM_RMS);
+    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    EXPECT_EQ(shell.DemoMode, 1);
+    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 50);
+    EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - RMS Level Meter (Demo Mode)");
+    // In demo mode the watchdog only counts.
+    for (int tick = 0; tick < 300; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
+    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    EXPECT_EQ(headless::message_boxes().size(), 2u);
+}
+
+} // namespace

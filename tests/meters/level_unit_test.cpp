@@ -1,0 +1,99 @@
+// Both level meters end to end: the link starts kivunit's level programs over a pty, the
+// notifications reach the receive operations, and the page shows the levels given to the unit.
+#include "link/link.h"
+#include "meters/level_peak.h"
+#include "meters/level_rms.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// Routes the serial notifications of the open port to the current meter, as the shell does.
+LRESULT meter_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMNOTIFY && int16_t(wParam) == com.idComDev &&
+        LOWORD(uint32_t(lParam)) == CN_RECEIVE) {
+        if (shell.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
+        if (shell.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);
+        return 0;
+    }
+    return user::def_window_proc(hWnd, message, wParam, lParam);
+}
+
+class MeterOverUnit : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::reset();
+        reset_shell_state();
+        reset_settings();
+        reset_link_state();
+        reset_level_rms();
+        reset_level_peak();
+        settings.HoldCycles = 4; // the holds, at 0 dB from the start, drop to the levels quickly
+        ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
+        hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);
+        user::show_window(hWnd, SW_SHOWNORMAL);
+        shell.hKIVWnd = hWnd;
+    }
+    void TearDown() override {
+        EndComm();
+        headless::reset();
+    }
+    void start(uint16_t functsel) {
+        shell.functsel = functsel;
+        ASSERT_EQ(StartCom(hWnd), 0);
+        functsel == FUNC_RMS ? Paint_LevelRMS(hWnd) : Paint_LevelPeak24(hWnd);
+        headless::clear_draw_ops(hWnd);
+    }
+    // Waits for the value texts of one accepted record to read want.
+    bool shows(const Texts& want) {
+        return headless::pump_until(
+            [&] {
+                const Texts t = headless::texts(hWnd);
+                const bool match =
+                    t.size() >= want.size() && Texts(t.end() - long(want.size()), t.end()) == want;
+                if (!match) headless::clear_draw_ops(hWnd);
+                return match;
+            },
+            8000);
+    }
+
+    linktest::TempWindir win;
+    std::unique_ptr<linktest::UnitProcess> unit;
+    HWND hWnd = 0;
+};
+
+TEST_F(MeterOverUnit, ShowsTheLevelsOfBothPrograms) {
+    unit = std::make_unique<linktest::UnitProcess>(
+        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    // RMS left, RMS right (a sine's RMS shown at its peak level), peak holds left and right.
+    start(FUNC_RMS);
+    EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
+    EXPECT_LT(com.WatchdogCT, 2);
+    EndComm();
+    start(FUNC_PEAK);
+    EXPECT_TRUE(shows({"-10.0", "-20.0"}));
+}
+
+TEST_F(MeterOverUnit, LostLockReplacesTheValues) {
+    unit =
+        std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--status", "nolock"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    start(FUNC_RMS);
+    EXPECT_TRUE(shows({"<<< No Lock Error >>>"}));
+}
+
+} // namespace
