@@ -9,14 +9,6 @@
 
 #include <cstdint>
 
-// RMS and peak level meters
-void Paint_LevelRMS(HWND hWnd);
-void Rec_LevelRMS(HWND hWnd);
-void Demo_LevelRMS(HWND hWnd);
-void Paint_LevelPeak24(HWND hWnd);
-void Rec_LevelPeak24(HWND hWnd);
-void Demo_LevelPeak24(HWND hWnd);
-
 // Channel status modifier
 void Init_ChModify();
 uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled

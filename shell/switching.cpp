@@ -5,6 +5,8 @@
 #include "analyser/file_state.h"
 #include "chstatus/chstatus_display.h"
 #include "link/link.h"
+#include "meters/level_peak.h"
+#include "meters/level_rms.h"
 #include "platform/user.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
