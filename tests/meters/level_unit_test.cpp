@@ -97,3 +97,23 @@ TEST_F(MeterOverUnit, LostLockReplacesTheValues) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MeterOverUnit, FullScaleBurstsShowOverload) {
+    // Five full-scale samples in every record, more than the two that make an overload.
+    unit = std::make_unique<linktest::UnitProcess>(
+        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20", "--over", "5"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    start(FUNC_RMS);
+    EXPECT_TRUE(headless::pump_until(
+        [&] {
+            for (const std::string& t : headless::texts(hWnd))
+                if (t == "OVR") return true;
+            return false;
+        },
+        8000));
+}
+
+} // namespace
