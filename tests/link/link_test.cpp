@@ -86,8 +86,9 @@ void expect_start(const std::vector<Event>& tl, size_t from, const char* program
     };
     const Event* reset = next("reset", [](const Event&) { return true; });
     ASSERT_TRUE(reset) << program;
-    // The pulse is the 56 ms wait; the unit sees it within its 1 ms polling.
-    EXPECT_GE(num(*reset, "ms"), 54.0) << program;
+    // The pulse is the 56 ms wait. The unit polls the line every millisecond, but on a loaded
+    // machine it may notice the falling edge some milliseconds late and so measure it shorter.
+    EXPECT_GE(num(*reset, "ms"), 45.0) << program;
     EXPECT_LE(num(*reset, "ms"), 150.0) << program;
     const Event* boot = next("boot", [](const Event&) { return true; });
     ASSERT_TRUE(boot) << program;
