@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,8 @@ protected:
         reset_settings();
         reset_shell_state();
         reset_link_state();
-        char pattern[] = "/tmp/kiv1-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        windir = pattern;
-        setenv("KIV1_WINDIR", windir.c_str(), 1);
-        std::filesystem::create_directories(windir / "ports");
         // Every port points nowhere, so that no test reaches a real serial device.
-        for (const char* port : {"COM1", "COM2", "COM3", "COM4"})
-            std::filesystem::create_symlink(windir / "no-such-device", windir / "ports" / port);
+        for (int n = 1; n <= 4; ++n) windir.map_port(n, windir.path() + "/no-such-device");
         user::WindowClass wc{"KIVTestOwner", 0, &owner_proc, nullptr, 0, nullptr};
         ASSERT_TRUE(user::register_class(wc));
         shell.hKIVWnd = user::create_window("KIVTestOwner", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
@@ -35,12 +30,7 @@ protected:
         shell.hArrow = user::load_cursor(IDC_ARROW);
         shell.hHour = user::load_cursor(IDC_WAIT);
     }
-    void TearDown() override {
-        headless::reset();
-        std::error_code ec;
-        std::filesystem::remove_all(windir, ec);
-        unsetenv("KIV1_WINDIR");
-    }
+    void TearDown() override { headless::reset(); }
     static LRESULT owner_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return user::def_window_proc(hWnd, message, wParam, lParam);
     }
@@ -50,5 +40,5 @@ protected:
         return text;
     }
 
-    std::filesystem::path windir;
+    TempWindir windir;
 };

@@ -14,10 +14,9 @@ class HwSetupUnit : public DialogTest {
 protected:
     // kivunit serving COM1; the other ports still point nowhere.
     void start_unit(const std::vector<std::string>& options = {}) {
-        unit = std::make_unique<linktest::UnitProcess>(windir.string(), options);
+        unit = std::make_unique<linktest::UnitProcess>(windir.path(), options);
         ASSERT_TRUE(unit->running());
-        std::filesystem::remove(windir / "ports" / "COM1");
-        std::filesystem::create_symlink(unit->link(), windir / "ports" / "COM1");
+        windir.map_port(1, unit->link());
     }
     void TearDown() override {
         EndComm();

@@ -6,7 +6,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "tests/link/test_support.h"
+#include "tests/link/fresh_link.h"
 
 #include <gtest/gtest.h>
 
@@ -56,35 +56,19 @@ std::vector<Words> accepted(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
-class LevelOverPty : public testing::Test {
+class LevelOverPty : public FreshLink {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
+        FreshLink::SetUp();
         g_bytes.clear();
-        user::WindowClass wc{"LevelPty", 0, collect_proc, nullptr, RGB(255, 255, 255), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("LevelPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
-        ASSERT_NE(hwnd, 0);
-    }
-    void TearDown() override {
-        EndComm();
-        headless::reset();
+        hwnd = create_window("LevelPty", collect_proc);
     }
 
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
     HWND hwnd = 0;
 };
 
 TEST_F(LevelOverPty, RecordsCarryTheLevelsGiven) {
-    unit =
-        std::make_unique<UnitProcess>(win.path(), std::vector<std::string>{"--left", "sine:-10", "--right",
-                                                                           "sine:-20", "--status", "nolock"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    start_unit({"--left", "sine:-10", "--right", "sine:-20", "--status", "nolock"});
     struct Case {
         uint16_t functsel;
         uint16_t rms_l, rms_r; // words 3 and 4: the RMS levels of the RMS meter, unused by the peak meter

@@ -7,7 +7,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "tests/link/test_support.h"
+#include "tests/link/fresh_link.h"
 
 #include <gtest/gtest.h>
 
@@ -36,29 +36,13 @@ LRESULT notify_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return user::def_window_proc(h, m, w, l);
 }
 
-class Link : public ::testing::Test {
+class Link : public FreshLink {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
+        FreshLink::SetUp();
         shell.ID_Demo = kDemoTimer;
         g_notifications = 0;
-        user::WindowClass wc{"LinkTest", 0, notify_proc, nullptr, RGB(255, 255, 255), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("LinkTest", "Link", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
-        ASSERT_NE(hwnd, 0);
-    }
-    void TearDown() override {
-        EndComm();
-        headless::reset();
-    }
-    // kivunit with the options, COM2 mapped to it.
-    void start_unit(const std::vector<std::string>& options = {}) {
-        unit = std::make_unique<UnitProcess>(win.path(), options);
-        ASSERT_TRUE(unit->running());
-        win.map_port(2, unit->link());
+        hwnd = create_window("LinkTest", notify_proc);
     }
     // The events from index from on with ev == name.
     std::vector<Event> events(const char* name, size_t from = 0) {
@@ -71,8 +55,6 @@ protected:
     size_t mark() { return unit->timeline().size(); }
     const std::vector<headless::ShownMessageBox>& boxes() { return headless::message_boxes(); }
 
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
     HWND hwnd = 0;
 };
 
@@ -205,8 +187,7 @@ TEST_F(Link, APortInUseOffersTheDemo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         headless::reset();
-        ASSERT_TRUE(user::register_class({"LinkTest", 0, notify_proc, nullptr, 0, nullptr}));
-        hwnd = user::create_window("LinkTest", "Link", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
+        hwnd = create_window("LinkTest", notify_proc);
         headless::answer_message_boxes({IDOK, c.answer});
         shell.DemoMode = 0;
         shell.functsel = FUNC_ANALYSER;

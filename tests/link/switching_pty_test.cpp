@@ -7,7 +7,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/switching.h"
-#include "tests/link/test_support.h"
+#include "tests/link/fresh_link.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +17,15 @@ using namespace linktest;
 
 namespace {
 
-class Switching : public ::testing::Test {
+class Switching : public FreshLink {
 protected:
-    void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
-    }
     void TearDown() override {
         if (shell.hKIVWnd) user::destroy_window(shell.hKIVWnd);
-        EndComm();
-        headless::reset();
+        FreshLink::TearDown();
     }
     // kivunit on COM2, then the main window with its start-up (idle program, About box).
     HWND start(const std::vector<std::string>& options = {}) {
-        unit = std::make_unique<UnitProcess>(win.path(), options);
-        EXPECT_TRUE(unit->running());
-        win.map_port(2, unit->link());
+        start_unit(options);
         EXPECT_EQ(InitApplication(1), 1);
         EXPECT_EQ(InitInstance(1, SW_SHOWNORMAL), 1);
         headless::pump();
@@ -47,9 +38,6 @@ protected:
     }
     bool checked(HWND h, uint16_t item) { return user::menu_item_state(h, item).checked; }
     bool grayed(HWND h, uint16_t item) { return user::menu_item_state(h, item).grayed; }
-
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
 };
 
 TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {

@@ -1,4 +1,4 @@
-// Temporary directories, ptys and port holders for the link tests.
+// Ptys, port holders and kivunit for the link tests.
 #include "tests/link/test_support.h"
 
 #include <cerrno>
@@ -18,31 +18,6 @@
 #include <unistd.h>
 
 namespace linktest {
-
-TempWindir::TempWindir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "kivlink.XXXXXX").string();
-    path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
-    std::filesystem::create_directories(path_ + "/ports");
-    setenv("KIV1_WINDIR", path_.c_str(), 1);
-}
-
-TempWindir::~TempWindir() {
-    unsetenv("KIV1_WINDIR");
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-}
-
-void TempWindir::map_port(int n, const std::string& target) const {
-    std::string entry = path_ + "/ports/COM" + std::to_string(n);
-    unlink(entry.c_str());
-    [[maybe_unused]] int r = symlink(target.c_str(), entry.c_str());
-}
-
-void TempWindir::map_port_file(int n, const std::string& text) const {
-    std::string entry = path_ + "/ports/COM" + std::to_string(n);
-    unlink(entry.c_str());
-    std::ofstream(entry) << text;
-}
 
 PtyPair::PtyPair() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -212,3 +187,4 @@ bool UnitProcess::wait_event(const std::function<bool(const Event&)>& pred, int 
 }
 
 } // namespace linktest
+

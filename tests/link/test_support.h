@@ -1,6 +1,8 @@
 // Helpers of the link tests: a temporary Windows directory with a port map, a pty pair, a child
-// process that holds a port, waiting on a condition.
+// process that holds a port, waiting on a condition, kivunit as a child process.
 #pragma once
+
+#include "tests/temp_windir.h"
 
 #include <functional>
 #include <string>
@@ -8,20 +10,7 @@
 
 namespace linktest {
 
-// A fresh directory, set as KIV1_WINDIR while the object lives; removed afterwards.
-class TempWindir {
-public:
-    TempWindir();
-    ~TempWindir();
-    const std::string& path() const { return path_; }
-    // ports/COMn -> target (a symlink)
-    void map_port(int n, const std::string& target) const;
-    // ports/COMn as a file holding text
-    void map_port_file(int n, const std::string& text) const;
-
-private:
-    std::string path_;
-};
+using ::TempWindir;
 
 // A pty whose slave the driver opens; the test keeps the master.
 class PtyPair {

@@ -68,9 +68,7 @@ private:
 TEST_F(ShellTest, IdleProgramIsSentBeforeTheAboutBox) {
     Pty pty;
     ASSERT_TRUE(pty.ok());
-    std::string port = windir.dir() + "/ports/COM2";
-    std::filesystem::remove(port);
-    std::filesystem::create_symlink(pty.slave_path(), port);
+    windir.map_port(2, pty.slave_path());
     headless::use_fake_clock(1000); // the reset pulse and the waits of the download pass at once
     size_t sent_before_about = 0;
     bool port_closed_at_about = false;

@@ -1,7 +1,7 @@
 // Reading and writing "KIV1.INI": hand-edited files, line limits, and a byte-exact round trip.
 #include "shell/settings.h"
 #include "shell/settings_file.h"
-#include "temp_windir.h"
+#include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
 

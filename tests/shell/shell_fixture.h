@@ -8,7 +8,7 @@
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
-#include "temp_windir.h"
+#include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,7 @@ protected:
         reset_file_state();
         analyser_controls = AnalyserControls{};
         // The ports lead nowhere, so the idle program of the start and the exit reaches no device.
-        std::filesystem::create_directories(windir.dir() + "/ports");
-        for (int n = 1; n <= 4; ++n)
-            std::ofstream(windir.dir() + "/ports/COM" + std::to_string(n)) << windir.dir() << "/no-such-tty\n";
+        for (int n = 1; n <= 4; ++n) windir.map_port_file(n, windir.path() + "/no-such-tty\n");
         // The reset pulse, the download waits and the demo start's 2 s pass at once.
         headless::use_fake_clock(1000);
     }
