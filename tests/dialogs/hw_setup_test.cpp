@@ -127,31 +127,30 @@ TEST_F(HwSetup, TestWithoutUnitRestoresThePort) {
     EXPECT_EQ(com.RS232activ, 0);
 }
 
-TEST_F(HwSetup, TestAnsweredWithDemoModeIsNoSuccess) {
-    headless::answer_message_boxes({IDOK, IDYES});
-    run([&](HWND hDlg) {
-        headless::press(hDlg, TEST);
-        headless::press(hDlg, IDCANCEL);
-    });
-    std::vector<std::string> texts = box_texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], kNotAvailable);
-    // the user chose the demo mode for the run; the unit did not answer
-    EXPECT_EQ(shell.DemoMode, 1);
-    EXPECT_STREQ(settings.COMPort, "COM2");
-}
-
-TEST_F(HwSetup, TestInDemoModeStillAsksTheUnit) {
-    shell.DemoMode = 1;
-    headless::answer_message_boxes({IDOK, IDNO});
-    run([&](HWND hDlg) {
-        headless::press(hDlg, TEST);
-        headless::press(hDlg, IDCANCEL);
-    });
-    std::vector<std::string> texts = box_texts();
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], kNotAvailable);
-    EXPECT_EQ(shell.DemoMode, 1); // stays on for the run
+// Without the unit the test is no success, whatever the demo mode: accepting the demo question
+// switches the demo mode on for the run, and a demo mode already on stays on.
+TEST_F(HwSetup, TestWithoutUnitAndTheDemoMode) {
+    struct Case {
+        uint16_t demo_before;
+        int answer; // to the demo question
+        uint16_t demo_after;
+    } cases[] = {{0, IDYES, 1}, {1, IDNO, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const size_t from = headless::message_boxes().size();
+        shell.DemoMode = c.demo_before;
+        headless::answer_message_boxes({IDOK, c.answer});
+        run([&](HWND hDlg) {
+            headless::press(hDlg, TEST);
+            headless::press(hDlg, IDCANCEL);
+        });
+        const auto& boxes = headless::message_boxes();
+        ASSERT_EQ(boxes.size(), from + 2); // the port message and the demo question, no success
+        EXPECT_EQ(boxes[from].text, kNotAvailable);
+        EXPECT_EQ(boxes[from + 1].caption, "OXA KIV 1");
+        EXPECT_EQ(shell.DemoMode, c.demo_after);
+        EXPECT_STREQ(settings.COMPort, "COM2");
+    }
 }
 
 TEST_F(HwSetup, TestWithoutASelectionWarns) {
