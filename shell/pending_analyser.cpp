@@ -1,20 +1,9 @@
 // Placeholders for the analyser, its files, dialogs and printing until they are built.
 #include "shell/pending_ops.h"
 
-#include "platform/gdi.h"
-
-namespace {
-// A paint that draws nothing still validates the window, so that it is not asked to paint again.
-void validate(HWND hWnd) {
-    gdi::PAINTSTRUCT ps;
-    gdi::begin_paint(hWnd, &ps);
-    gdi::end_paint(hWnd, &ps);
-}
-} // namespace
-
 AnalyserControls analyser_controls;
 
-void Paint_Analyser(HWND hWnd) { validate(hWnd); }
+void Paint_Analyser(HWND hWnd) { validate_empty_paint(hWnd); }
 void Rec_Analyser(HWND) {}
 void Demo_Analyser(HWND) {}
 void Start_Analyser(HWND) {}

@@ -5,9 +5,18 @@
 // the shell includes the module's own header instead.
 #pragma once
 
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 #include <cstdint>
+
+// A placeholder paint draws nothing but still validates the window, so that it is not asked to
+// paint again.
+inline void validate_empty_paint(HWND hWnd) {
+    gdi::PAINTSTRUCT ps;
+    gdi::begin_paint(hWnd, &ps);
+    gdi::end_paint(hWnd, &ps);
+}
 
 // Channel status modifier
 void Init_ChModify();
