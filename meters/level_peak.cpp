@@ -3,9 +3,9 @@
 
 #include "link/link.h"
 #include "meters/level_paint.h"
+#include "meters/level_receive.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
-#include "platform/comm.h"
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -46,13 +46,7 @@ void Paint_LevelPeak24(HWND hWnd) {
 }
 
 void Rec_LevelPeak24(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
-    comm::get_comm_error(com.idComDev, nullptr); // the driver's error of the last notification
-    const MeterParams p = current_meter_params();
-    uint8_t b = 0;
-    // A negative count is a byte read together with a driver error: it is processed as well.
-    while (comm::read_comm(com.idComDev, &b, 1) != 0)
-        peak_receive_byte(hWnd, b, p);
+    receive_level_bytes(hWnd, peak_receive_byte);
 }
 
 void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
@@ -65,12 +59,7 @@ void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
 
 void Demo_LevelPeak24(HWND hWnd) {
     if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
-    const MeterParams p = current_meter_params();
-    DemoRandom r;
-    r.base = demo_random();
-    r.left = demo_random();
-    r.right = demo_random();
-    level_demo_tick(peakdemo, nullptr, peakdemocycle, r, p);
+    level_demo_tick(peakdemo, nullptr, peakdemocycle, demo_randoms(), current_meter_params());
     draw_peak_levels(hWnd, peakdemo, false); // the demo's status is always 0
     peak_fall(peakdemo, 52);                 // the fall of one 26-byte record
 }

@@ -175,3 +175,11 @@ void level_demo_tick(LevelMeterState& s, LevelRMSState* rms, uint16_t& cycle, De
 uint16_t demo_random() {
     return uint16_t(std::rand() & 0x7FFF);
 }
+
+DemoRandom demo_randoms() {
+    DemoRandom r;
+    r.base = demo_random();
+    r.left = demo_random();
+    r.right = demo_random();
+    return r;
+}

@@ -77,3 +77,5 @@ void level_demo_tick(LevelMeterState& s, LevelRMSState* rms, uint16_t& cycle, De
                      const MeterParams& p);
 // A pseudo-random number 0..32767 from the standard generator seeded at start-up.
 uint16_t demo_random();
+// The three numbers of one tick, drawn in that order: base, left, right.
+DemoRandom demo_randoms();

@@ -3,9 +3,9 @@
 
 #include "link/link.h"
 #include "meters/level_paint.h"
+#include "meters/level_receive.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
-#include "platform/comm.h"
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -50,13 +50,7 @@ void Paint_LevelRMS(HWND hWnd) {
 }
 
 void Rec_LevelRMS(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
-    comm::get_comm_error(com.idComDev, nullptr); // the driver's error of the last notification
-    const MeterParams p = current_meter_params();
-    uint8_t b = 0;
-    // A negative count is a byte read together with a driver error: it is processed as well.
-    while (comm::read_comm(com.idComDev, &b, 1) != 0)
-        rms_receive_byte(hWnd, b, p);
+    receive_level_bytes(hWnd, rms_receive_byte);
 }
 
 void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
@@ -69,12 +63,7 @@ void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
 
 void Demo_LevelRMS(HWND hWnd) {
     if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
-    const MeterParams p = current_meter_params();
-    DemoRandom r;
-    r.base = demo_random();
-    r.left = demo_random();
-    r.right = demo_random();
-    level_demo_tick(rmsdemo, &rmsdemo, rmsdemocycle, r, p);
+    level_demo_tick(rmsdemo, &rmsdemo, rmsdemocycle, demo_randoms(), current_meter_params());
     draw_rms_levels(hWnd, rmsdemo, false); // the demo's status is always 0
     peak_fall(rmsdemo, 52);                // the fall of one 26-byte record
 }

@@ -97,3 +97,8 @@ bool Key_Page(HWND hWnd, WPARAM vk) {
     user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
     return true;
 }
+
+void Page_Hide(HWND hWnd) {
+    user::show_scroll_bar(hWnd, SB_BOTH, false);
+    page.hpage = page.vpage = 0;
+}

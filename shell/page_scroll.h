@@ -42,6 +42,9 @@ bool Key_Step(PageScroll& s, WPARAM vk);
 // low word of lParam. The bar's position is written back (with redraw) in every case. Returns
 // whether the position changed; any other message changes nothing and returns false.
 bool Scroll_Page(HWND hWnd, UINT message, WPARAM code, LPARAM lParam);
+// A function has stopped and the window shows no page: both scroll bars hidden and both page
+// steps 0, so that the keys act only once a page function paints again. The positions stay for it.
+void Page_Hide(HWND hWnd);
 // Key_Page: the virtual key vk; when anything changed both bars are set to hpos and vpos (with
 // redraw). Returns whether anything changed; other keys return false.
 bool Key_Page(HWND hWnd, WPARAM vk);

@@ -8,6 +8,7 @@
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "platform/user.h"
+#include "shell/page_scroll.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -183,7 +184,7 @@ uint16_t End_Funct(HWND hWnd) {
     if (!go_on) return 0;
     // The demo timer slows down while no function runs; the next demo start speeds it up again.
     user::set_timer(hWnd, shell.ID_Demo, 5000);
-    user::show_scroll_bar(hWnd, SB_BOTH, false);
+    Page_Hide(hWnd);
     Mw_draw(hWnd);
     for (uint16_t item : {IDM_SAVE, IDM_OPEN, IDM_SAVEAS, IDM_COMMENT, IDM_PRINT, IDM_STATISTICS})
         user::enable_menu_item(hWnd, item, MF_GRAYED);

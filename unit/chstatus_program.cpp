@@ -2,6 +2,8 @@
 // count, the CRCC of professional blocks and the records.
 #include "unit/chstatus_program.h"
 
+#include "unit/options.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,13 +50,6 @@ std::string hex(const uint8_t* b, int n) {
         s += digits[b[i] & 15];
     }
     return s;
-}
-
-bool parse_switch(const std::string& s, bool& out) {
-    if (s == "on" || s == "1" || s == "yes") out = true;
-    else if (s == "off" || s == "0" || s == "no") out = false;
-    else return false;
-    return true;
 }
 
 const char* status_name(uint8_t s) {

@@ -18,14 +18,14 @@ bool parse_number(const std::string& s, double& out) {
     return true;
 }
 
+} // namespace
+
 bool parse_switch(const std::string& s, bool& out) {
     if (s == "on" || s == "1" || s == "yes") out = true;
     else if (s == "off" || s == "0" || s == "no") out = false;
     else return false;
     return true;
 }
-
-} // namespace
 
 const char* help_text() {
     return "usage: kivunit [options]\n"

@@ -28,6 +28,9 @@ enum class Command { Done, Quit, Error };
 // One line of standard input ("silent on", "quiet-after 5", "quit"); reply says what happened.
 Command apply_command(const std::string& line, Options& o, std::string& reply);
 
+// An on/off value of a command or option: on, 1, yes or off, 0, no; false for anything else.
+bool parse_switch(const std::string& s, bool& out);
+
 // Options and commands, as --help prints them.
 const char* help_text();
 

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <atomic>
 #include <clocale>
 #include <cstring>
@@ -121,6 +122,34 @@ QWidget* top_widget(HWND h) {
     Wnd* w = find(h);
     if (!w || !w->widget) return nullptr;
     return w->widget->window();
+}
+
+std::vector<QWidget*> owned_windows(QWidget* top) {
+    // Depth of ownership: how many windows lie between a window and top (0 if top owns none).
+    auto depth = [top](QWidget* win) {
+        int d = 0;
+        for (QWidget* p = win->parentWidget(); p; p = p->parentWidget()) {
+            if (p->window() == top) return d + 1;
+            if (p->isWindow()) ++d;
+        }
+        return 0;
+    };
+    struct Entry {
+        bool popup;
+        int depth;
+        QWidget* win;
+    };
+    std::vector<Entry> found;
+    for (QWidget* win : QApplication::topLevelWidgets()) {
+        if (win == top || !win->isVisible()) continue;
+        if (int d = depth(win)) found.push_back({win->windowType() == Qt::Popup, d, win});
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
+        return a.popup != b.popup ? b.popup : a.depth < b.depth;
+    });
+    std::vector<QWidget*> out;
+    for (const Entry& e : found) out.push_back(e.win);
+    return out;
 }
 
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {

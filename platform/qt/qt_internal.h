@@ -79,6 +79,9 @@ HWND handle_of(const QWidget* widget); // the handle of a registered widget, 0 o
 std::vector<HWND> handles_with_parent(HWND parent);
 // The top-level widget of a window, dialog or control (owner of message boxes and dialogs).
 QWidget* top_widget(HWND h);
+// The visible windows that top owns (its dialogs, message boxes, open menus and drop-down lists),
+// in the order they must be raised to stay above it: owners before what they own, popups last.
+std::vector<QWidget*> owned_windows(QWidget* top);
 
 // Sends a message to a frame's window procedure or a dialog's procedure; 0 for anything else.
 LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);

@@ -457,7 +457,11 @@ bool is_zoomed(HWND hWnd) {
 
 void bring_to_top(HWND hWnd) {
     Wnd* w = qtp::find(hWnd);
-    if (w && w->widget && w->kind != Kind::Control && w->widget->isVisible()) w->widget->raise();
+    if (!w || !w->widget || w->kind == Kind::Control || !w->widget->isVisible()) return;
+    w->widget->raise();
+    // Owned windows stay above their owner: a dialog or an open menu must not go under the
+    // window that the Always On Top option raises with every record.
+    for (QWidget* owned : qtp::owned_windows(w->widget)) owned->raise();
 }
 
 bool is_active(HWND hWnd) {

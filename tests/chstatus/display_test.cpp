@@ -9,6 +9,8 @@
 #include "record_bytes.h"
 #include "shell/page_scroll.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/switching.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +255,25 @@ TEST_F(ChStatusDisplayTest, PaintCentresOrScrollsAndSetsTheWindowsBars) {
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_VERT));
     EXPECT_EQ(page.hpage, 0);
     EXPECT_EQ(page.vpage, 0);
+}
+
+TEST_F(ChStatusDisplayTest, StoppingLeavesNoPageForTheKeys) {
+    client(700, 300);
+    page.hpos = 40;
+    Paint_ChStatus(hwnd);
+    ASSERT_GT(page.hpage, 0);
+    ASSERT_GT(page.vpage, 0);
+    reset_shell_state();
+    shell.functsel = FUNC_CHSTATUS;
+    End_Funct(hwnd);
+    EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_HORZ));
+    EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_VERT));
+    // The next function (a level meter, or none) has no page: the keys go to the default handling.
+    for (WPARAM vk = VK_PRIOR; vk <= VK_DOWN; ++vk)
+        EXPECT_FALSE(Key_Page(hwnd, vk)) << vk;
+    // The display, started again, scrolls to where it was.
+    Paint_ChStatus(hwnd);
+    EXPECT_EQ(user::get_scroll_pos(hwnd, SB_HORZ), 40);
 }
 
 // --- Drawing ------------------------------------------------------------------------------------

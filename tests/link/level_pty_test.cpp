@@ -7,10 +7,10 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/link/fresh_link.h"
+#include "tests/link/pc_level_records.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -30,29 +30,11 @@ LRESULT collect_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return user::def_window_proc(h, m, w, l);
 }
 
-struct Words {
-    uint16_t w[6];
-    uint8_t status;
-};
-
-// The records that pass the PC's check: words built as w = (b * 4096 + w / 16) mod 65536, the sum
-// of the bytes below 16 since the sync byte checked by the last byte's low nibble.
-std::vector<Words> accepted(const std::vector<uint8_t>& bytes) {
-    std::vector<Words> out;
-    Words r{};
-    int pos = 30;
-    unsigned sum = 0;
-    for (uint8_t b : bytes) {
-        if (pos < 30) ++pos;
-        if (b == 255) {
-            pos = 0, sum = 0, r = Words{};
-            continue;
-        }
-        if (b < 16) sum += b;
-        if (pos >= 1 && pos <= 24) r.w[(pos - 1) / 4] = uint16_t(b * 4096 + r.w[(pos - 1) / 4] / 16);
-        if (pos == 25) r.status = b;
-        if (pos == 26 && (b & 15) == (sum & 15)) out.push_back(r);
-    }
+// The records that pass the PC's check.
+std::vector<PcRecord> accepted(const std::vector<uint8_t>& bytes) {
+    std::vector<PcRecord> out;
+    for (const PcRecord& r : pc_records(bytes))
+        if (r.accepted) out.push_back(r);
     return out;
 }
 
@@ -79,13 +61,13 @@ TEST_F(LevelOverPty, RecordsCarryTheLevelsGiven) {
         shell.functsel = c.functsel;
         ASSERT_EQ(StartCom(hwnd), 0);
         ASSERT_TRUE(headless::pump_until([] { return accepted(g_bytes).size() >= 5; }, 5000));
-        for (const Words& r : accepted(g_bytes)) {
-            EXPECT_EQ(r.w[0], 400);
-            EXPECT_EQ(r.w[1], 800);
-            EXPECT_EQ(r.w[2], c.rms_l);
-            EXPECT_EQ(r.w[3], c.rms_r);
-            EXPECT_EQ(r.w[4], 0);
-            EXPECT_EQ(r.w[5], 0);
+        for (const PcRecord& r : accepted(g_bytes)) {
+            EXPECT_EQ(r.word[0], 400);
+            EXPECT_EQ(r.word[1], 800);
+            EXPECT_EQ(r.word[2], c.rms_l);
+            EXPECT_EQ(r.word[3], c.rms_r);
+            EXPECT_EQ(r.word[4], 0);
+            EXPECT_EQ(r.word[5], 0);
             EXPECT_EQ(r.status, 7);
         }
         EndComm();

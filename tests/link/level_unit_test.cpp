@@ -1,6 +1,7 @@
 // kivunit's RMS and peak level meter programs: what they measure in tones, noise, silence and WAV
 // files, the overload counts and status codes, read back from the records as the PC decodes them.
 #include "link/images.h"
+#include "tests/link/pc_level_records.h"
 #include "unit/level_records.h"
 #include "unit/options.h"
 #include "unit/unit.h"
@@ -16,48 +17,10 @@
 #include <vector>
 
 using namespace unit;
+using linktest::pc_records;
+using linktest::PcRecord;
 
 namespace {
-
-// One record as the PC reads it: each word from its four bytes as w = (b * 4096 + w / 16) mod
-// 65536, the status byte, and the check: the low nibble of the last byte against the low nibble
-// of the 8-bit sum of every byte below 16 since the sync byte, the last byte included.
-struct PcRecord {
-    uint16_t word[6] = {};
-    uint8_t status = 0;
-    bool accepted = false;
-};
-
-// The accepted and rejected records in a byte stream, each starting at a sync byte.
-std::vector<PcRecord> pc_parse(const std::vector<uint8_t>& bytes) {
-    std::vector<PcRecord> out;
-    PcRecord r;
-    int pos = 30;
-    uint8_t sum = 0;
-    for (uint8_t b : bytes) {
-        if (pos < 30) ++pos;
-        if (b == 255) {
-            pos = 0, sum = 0, r = PcRecord{};
-            continue;
-        }
-        if (b < 16) sum = uint8_t(sum + b);
-        if (pos >= 1 && pos <= 24) {
-            uint16_t& w = r.word[(pos - 1) / 4];
-            w = uint16_t(b * 4096 + w / 16);
-        } else if (pos == 25) {
-            r.status = b;
-        } else if (pos == 26) {
-            r.accepted = (b & 15) == (sum & 15);
-            out.push_back(r);
-        }
-    }
-    return out;
-}
-
-// The RMS level the PC shows: 65535 stays below the scale, else the word raised by 3 dB (120).
-uint16_t rms_shown(uint16_t w) {
-    return w == 65535 ? 65535 : uint16_t(std::max<int>(w, 120) - 120);
-}
 
 // The unit's settings with this level input and receiver status.
 Options input(const char* left, const char* right, unsigned over = 0, uint8_t status = 0) {
@@ -78,7 +41,7 @@ std::vector<PcRecord> records(RecordGenerator& gen, int count) {
         EXPECT_EQ(r.size(), kLevelRecordBytes);
         bytes.insert(bytes.end(), r.begin(), r.end());
     }
-    std::vector<PcRecord> recs = pc_parse(bytes);
+    std::vector<PcRecord> recs = pc_records(bytes);
     EXPECT_EQ(recs.size(), size_t(count));
     for (const PcRecord& r : recs)
         EXPECT_TRUE(r.accepted);
@@ -177,8 +140,8 @@ TEST(LevelUnit, TonesReadTheirPeakLevelOnBothMeters) {
         for (const PcRecord& r : records(*rms, 40)) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
-            EXPECT_EQ(rms_shown(r.word[2]), c.peak_l); // a sine's RMS reads as its peak level
-            EXPECT_EQ(rms_shown(r.word[3]), c.peak_r);
+            EXPECT_EQ(rms_level(r.word[2]), c.peak_l); // a sine's RMS reads as its peak level
+            EXPECT_EQ(rms_level(r.word[3]), c.peak_r);
             EXPECT_EQ(r.word[4], 0);
             EXPECT_EQ(r.word[5], 0);
             EXPECT_EQ(r.status, 0);
@@ -213,7 +176,7 @@ TEST(LevelUnit, SilenceNoiseAndTheResolutionOfEachProgram) {
         EXPECT_EQ(r.word[0], kPeakSilence);
         EXPECT_EQ(r.word[1], kPeakSilence);
         EXPECT_EQ(r.word[2], 65535);
-        EXPECT_EQ(rms_shown(r.word[3]), 65535);
+        EXPECT_EQ(rms_level(r.word[3]), 65535);
     }
     // A -100 dBFS tone is below the 16-bit program's smallest step and 84 steps of the 24-bit one.
     s = input("sine:-100", "sine:-90");
@@ -235,8 +198,8 @@ TEST(LevelUnit, SilenceNoiseAndTheResolutionOfEachProgram) {
     for (const PcRecord& r : records(*rms, 20)) {
         EXPECT_NEAR(r.word[0], 400, 1);
         EXPECT_NEAR(r.word[1], 1200, 1);
-        EXPECT_NEAR(rms_shown(r.word[2]), 470, 10);
-        EXPECT_NEAR(rms_shown(r.word[3]), 1270, 10);
+        EXPECT_NEAR(rms_level(r.word[2]), 470, 10);
+        EXPECT_NEAR(rms_level(r.word[3]), 1270, 10);
     }
     // The two channels' noise is not the same signal.
     s = input("noise:-10", "noise:-10");
@@ -284,7 +247,7 @@ TEST(LevelUnit, StatusCodesGoIntoByte25) {
             std::vector<uint8_t> rec = gen->next_record(0, Signal{});
             ASSERT_EQ(rec.size(), 27u);
             EXPECT_EQ(rec[25], code);
-            EXPECT_EQ(pc_parse(rec).at(0).status, code);
+            EXPECT_EQ(pc_records(rec).at(0).status, code);
         }
     }
 }
@@ -305,7 +268,7 @@ TEST(LevelUnit, RecordsAreFramedAndSummedAsThePcChecksThem) {
             EXPECT_EQ(r[26], 16 + (sum & 15)); // not summed by the PC, so any sum checks
             std::vector<uint8_t> broken = r;
             broken[3] ^= 1;
-            EXPECT_FALSE(pc_parse(broken).at(0).accepted);
+            EXPECT_FALSE(pc_records(broken).at(0).accepted);
         }
     }
 }
@@ -347,10 +310,10 @@ TEST(LevelUnit, WavFilesPlayInALoop) {
             EXPECT_EQ(r.word[0], c.peak_l);
             EXPECT_EQ(r.word[1], c.peak_r);
             if (c.rms_l) {
-                EXPECT_EQ(rms_shown(r.word[2]), c.rms_l);
+                EXPECT_EQ(rms_level(r.word[2]), c.rms_l);
             }
             if (c.rms_r) {
-                EXPECT_EQ(rms_shown(r.word[3]), c.rms_r);
+                EXPECT_EQ(rms_level(r.word[3]), c.rms_r);
             }
         }
         auto peak = make_peak_generator(s);
@@ -500,7 +463,7 @@ TEST(LevelUnit, ACommandChangesTheRunningProgramsRecords) {
         std::vector<uint8_t> b = u.tick(t);
         after.insert(after.end(), b.begin(), b.end());
     }
-    std::vector<PcRecord> r0 = pc_parse(before), r1 = pc_parse(after);
+    std::vector<PcRecord> r0 = pc_records(before), r1 = pc_records(after);
     ASSERT_GE(r0.size(), 8u);
     ASSERT_GE(r1.size(), 8u);
     for (const PcRecord& r : r0) {
@@ -512,7 +475,7 @@ TEST(LevelUnit, ACommandChangesTheRunningProgramsRecords) {
     for (size_t i = 1; i < r1.size(); ++i) {
         EXPECT_TRUE(r1[i].accepted);
         EXPECT_EQ(r1[i].word[0], 240);
-        EXPECT_EQ(rms_shown(r1[i].word[2]), 240);
+        EXPECT_EQ(rms_level(r1[i].word[2]), 240);
         EXPECT_EQ(r1[i].word[1], 800);
         EXPECT_EQ(r1[i].status, 7);
     }

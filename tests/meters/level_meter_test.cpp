@@ -1,15 +1,6 @@
 // The RMS and peak level meter pages: layout, legends, drawing of accepted records, error display.
-#include "link/link.h"
-#include "meters/level_peak.h"
-#include "meters/level_rms.h"
-#include "meters/meter_display.h"
-#include "platform/headless/headless.h"
-#include "platform/user.h"
+#include "meter_window.h"
 #include "records.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
@@ -20,27 +11,8 @@ namespace {
 using headless::DrawOp;
 using Texts = std::vector<std::string>;
 
-LRESULT proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return user::def_window_proc(hWnd, message, wParam, lParam);
-}
-
-class Meter : public ::testing::Test {
+class Meter : public MeterWindow {
   protected:
-    void SetUp() override {
-        headless::reset();
-        reset_settings();
-        reset_shell_state();
-        reset_link_state();
-        reset_meter_display();
-        reset_level_rms();
-        reset_level_peak();
-        user::register_class(
-            {"KIVTest", CS_HREDRAW | CS_VREDRAW, proc, nullptr, RGB(192, 192, 192), nullptr});
-        hWnd = user::create_window("KIVTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, 0);
-        user::show_window(hWnd, SW_SHOWNORMAL);
-        shell.hKIVWnd = hWnd;
-    }
-
     // Sizes the window so that its client area is cx x cy.
     void client(int16_t cx, int16_t cy) {
         const RECT w = user::get_window_rect(hWnd), c = user::get_client_rect(hWnd);
@@ -56,24 +28,15 @@ class Meter : public ::testing::Test {
         for (uint8_t b : bytes)
             peak_receive_byte(hWnd, b, current_meter_params());
     }
-    Texts texts() const { return headless::texts(hWnd); }
     bool drew(const std::string& text) const {
         const Texts t = texts();
         return std::find(t.begin(), t.end(), text) != t.end();
-    }
-    std::vector<DrawOp> ops(DrawOp::Kind kind) const {
-        std::vector<DrawOp> v;
-        for (const DrawOp& op : headless::draw_ops(hWnd))
-            if (op.kind == kind) v.push_back(op);
-        return v;
     }
     const DrawOp* text_op(const std::string& text) const {
         for (const DrawOp& op : headless::draw_ops(hWnd))
             if (op.kind == DrawOp::Text && op.text == text) return &op;
         return nullptr;
     }
-
-    HWND hWnd = 0;
 };
 
 const Texts kRmsLegends = {"dB ", "RMS", "PEAK", "PEAK", "RMS", "LEFT", "RIGHT"};
@@ -216,7 +179,9 @@ TEST_F(Meter, TooSmallWindows) {
         Paint_LevelRMS(hWnd);
         EXPECT_EQ(disp.noxleg, 1);
         EXPECT_EQ(texts().empty(), !c.labels) << c.cx << "x" << c.cy;
-        if (c.labels) EXPECT_EQ(texts().back(), "0") << "scale labels only";
+        if (c.labels) {
+            EXPECT_EQ(texts().back(), "0") << "scale labels only";
+        }
         headless::clear_draw_ops(hWnd);
         for (int i = 0; i < 6; ++i)
             rms(record({400, 400, 520, 520, 0, 0}, 7));

@@ -1,81 +1,36 @@
 // The receive operations of both meters over a real port: a pty mapped as COM1.
-#include "link/link.h"
-#include "meters/level_peak.h"
-#include "meters/level_rms.h"
-#include "meters/meter_display.h"
+#include "meter_window.h"
 #include "platform/comm.h"
-#include "platform/headless/headless.h"
-#include "platform/user.h"
 #include "records.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
-
-#include <gtest/gtest.h>
+#include "tests/link/test_support.h"
 
 #include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <string>
 #include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-LRESULT proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return user::def_window_proc(hWnd, message, wParam, lParam);
-}
-
 // A private Windows directory whose port map sends COM1 to a fresh pty; the test writes the
 // unit's side into the master.
-class Receive : public ::testing::Test {
+class Receive : public MeterWindow {
   protected:
     void SetUp() override {
-        headless::reset();
-        reset_settings();
-        reset_shell_state();
-        reset_link_state();
-        reset_meter_display();
-        reset_level_rms();
-        reset_level_peak();
-        std::string tmpl = (std::filesystem::temp_directory_path() / "kivmeters.XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        windir = tmpl;
-        std::filesystem::create_directories(windir + "/ports");
-        setenv("KIV1_WINDIR", windir.c_str(), 1);
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        ASSERT_GE(master, 0);
-        ASSERT_EQ(grantpt(master), 0);
-        ASSERT_EQ(unlockpt(master), 0);
-        char slave[PATH_MAX] = {};
-        ASSERT_EQ(ptsname_r(master, slave, sizeof slave), 0);
-        ASSERT_EQ(symlink(slave, (windir + "/ports/COM1").c_str()), 0);
+        MeterWindow::SetUp();
+        win.map_port(1, pty.slave());
         com.idComDev = int16_t(comm::open_comm("COM1", 4096, 64));
         ASSERT_GE(com.idComDev, 0);
         comm::DCB dcb;
         ASSERT_EQ(comm::build_comm_dcb("COM1:4800,n,8,1", &dcb), 0);
         dcb.Id = com.idComDev;
         ASSERT_EQ(comm::set_comm_state(&dcb), 0);
-
-        user::register_class(
-            {"KIVTest", CS_HREDRAW | CS_VREDRAW, proc, nullptr, RGB(192, 192, 192), nullptr});
-        hWnd = user::create_window("KIVTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, 0);
-        user::show_window(hWnd, SW_SHOWNORMAL);
-        shell.hKIVWnd = hWnd;
     }
     void TearDown() override {
         if (com.idComDev >= 0) comm::close_comm(com.idComDev);
-        if (master >= 0) close(master);
-        unsetenv("KIV1_WINDIR");
-        std::error_code ec;
-        std::filesystem::remove_all(windir, ec);
     }
 
     // Writes the bytes as the unit would and waits until the driver holds all of them.
     void send(const std::vector<uint8_t>& bytes) {
-        ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        ASSERT_EQ(write(pty.master(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (queued() < bytes.size() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -87,9 +42,8 @@ class Receive : public ::testing::Test {
         return st.cbInQue;
     }
 
-    std::string windir;
-    int master = -1;
-    HWND hWnd = 0;
+    linktest::TempWindir win;
+    linktest::PtyPair pty;
 };
 
 std::vector<uint8_t> records(const std::vector<Words>& words, size_t partial = 0) {

@@ -132,25 +132,14 @@ TEST_F(Primitives, LevelTextIsOpaqueAndClipped) {
     }
 }
 
-TEST_F(Primitives, ScaleLabelsByTextHeight) {
-    using V = std::vector<std::string>;
-    struct Case {
-        int16_t texthight;
-        V want;
-    } cases[] = {
-        {10, {"-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0"}},
-        {16, {"-80", "-60", "-40", "-20", "0"}},
-        {30, {"-80", "0"}},
-    };
-    for (const Case& c : cases) {
-        headless::clear_draw_ops(hWnd);
-        disp.texthight = c.texthight;
-        Gen_Scal(hdc, 1, kBar, 20, 1);
-        EXPECT_EQ(headless::texts(hWnd), c.want) << c.texthight;
-        // Right-aligned 0.7 bar widths left of the bar.
-        for (const DrawOp& t : ops(DrawOp::Text))
-            EXPECT_EQ(t.x + gdi::get_text_extent(hdc, t.text.c_str(), int(t.text.size())).cx, -4) << t.text;
-    }
+TEST_F(Primitives, ScaleLabelsRightAlignedLeftOfTheBar) {
+    // Which labels the room allows is the scale plan's; here every 10 dB is labelled.
+    disp.texthight = 10;
+    Gen_Scal(hdc, 1, kBar, 20, 1);
+    EXPECT_EQ(headless::texts(hWnd).size(), 9u);
+    // Right-aligned 0.7 bar widths left of the bar.
+    for (const DrawOp& t : ops(DrawOp::Text))
+        EXPECT_EQ(t.x + gdi::get_text_extent(hdc, t.text.c_str(), int(t.text.size())).cx, -4) << t.text;
 }
 
 TEST_F(Primitives, ScaleLinesAcrossFourBars) {

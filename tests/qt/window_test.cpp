@@ -6,6 +6,7 @@
 #include "qt_test_util.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -481,6 +482,28 @@ TEST_F(Window, ActivationAsksAboutTheScreenSaver) {
         return false;
     }, 2000));
     EXPECT_FALSE(qtp::screensaver_inhibited());
+}
+
+TEST_F(Window, OwnedWindowsStayAboveTheRaisedWindow) {
+    ASSERT_NE(make(), 0);
+    QDialog dialog(frame());
+    dialog.show();
+    QDialog box(&dialog); // a message box over the dialog
+    box.show();
+    QWidget stranger; // another program's window: not ours to lift
+    stranger.show();
+    QWidget popup(frame(), Qt::Popup); // an open menu of the window
+    popup.resize(40, 40);
+    popup.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.isVisible() && box.isVisible(); }, 2000));
+
+    std::vector<QWidget*> owned = qtp::owned_windows(frame());
+    EXPECT_EQ(owned, (std::vector<QWidget*>{&dialog, &box, &popup}));
+    user::bring_to_top(h); // raises the window, then these in that order
+    popup.hide();
+    box.hide();
+    dialog.hide();
+    EXPECT_TRUE(qtp::owned_windows(frame()).empty());
 }
 
 } // namespace
