@@ -80,13 +80,11 @@ void read_text(const char* p, char (&out)[kTextMax + 1]) {
     out[n] = '\0';
 }
 
-void read_word(const char* p, int16_t& out) {
+// One integer into a 16-bit variable, signed or not.
+template <typename Word> void read_word(const char* p, Word& out) {
+    static_assert(sizeof(Word) == 2);
     long v = 0;
-    if (read_int(p, v)) out = low16(v);
-}
-void read_word(const char* p, uint16_t& out) {
-    long v = 0;
-    if (read_int(p, v)) out = static_cast<uint16_t>(v);
+    if (read_int(p, v)) out = static_cast<Word>(static_cast<uint16_t>(v));
 }
 
 void apply(Key key, const char* value, Settings& s) {
