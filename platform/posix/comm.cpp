@@ -51,6 +51,15 @@ struct Port {
     termios config{};   // the line settings the program asked for
     bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
     bool dtr_low = false;
+
+    // A program that ends with a port still open must not end in std::terminate: stop the reader.
+    ~Port() {
+        if (!reader.joinable()) return;
+        stop.store(true);
+        char c = 1;
+        [[maybe_unused]] ssize_t n = write(wake[1], &c, 1);
+        reader.join();
+    }
 };
 
 Port g_ports[kPorts];

@@ -99,6 +99,17 @@ TEST_F(Driver, FindsThePortThroughTheMap) {
     EXPECT_EQ(comm::open_comm("AUX", 4096, 16), comm::IE_BADID);
 }
 
+TEST_F(Driver, EndingWithAPortStillOpenEndsCleanly) {
+    // The reader thread of a port left open is stopped at exit, not left to std::terminate.
+    EXPECT_EXIT(
+        {
+            win.map_port(3, pty.slave());
+            if (comm::open_comm("COM3", 4096, 16) != 3) std::_Exit(2);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(Driver, APortInUseCannotBeOpened) {
     ASSERT_EQ(open3(), 3);
     EXPECT_EQ(comm::open_comm("COM3", 4096, 16), comm::IE_OPEN); // by this program
