@@ -11,6 +11,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/switching.h"
+#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,7 @@ LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return user::def_window
 class ChStatusDisplayTest : public testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_settings();
-        reset_link_state();
-        reset_page_scroll();
-        reset_chstatus_model();
-        reset_chstatus_parser();
-        reset_chstatus_display();
+        reset_system_state();
         user::WindowClass wc{"ChTest", CS_HREDRAW | CS_VREDRAW, plain_proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("ChTest", "Test", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);

@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "record_bytes.h"
 #include "tests/link/test_support.h"
+#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +39,7 @@ LRESULT chstatus_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 class ChStatusOverPty : public testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
-        reset_page_scroll();
-        reset_chstatus_model();
-        reset_chstatus_parser();
-        reset_chstatus_display();
+        reset_system_state();
         shell.ID_Demo = 7;
         user::WindowClass wc{"ChPty", 0, chstatus_proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));

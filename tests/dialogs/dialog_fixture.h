@@ -6,6 +6,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/system_state.h"
 #include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_settings();
-        reset_shell_state();
-        reset_link_state();
+        reset_system_state();
         // Every port points nowhere, so that no test reaches a real serial device.
         for (int n = 1; n <= 4; ++n) windir.map_port(n, windir.path() + "/no-such-device");
         user::WindowClass wc{"KIVTestOwner", 0, &owner_proc, nullptr, 0, nullptr};

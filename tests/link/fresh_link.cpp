@@ -6,14 +6,12 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/system_state.h"
 
 namespace linktest {
 
 void FreshLink::SetUp() {
-    headless::reset();
-    reset_shell_state();
-    reset_settings();
-    reset_link_state();
+    reset_system_state();
 }
 
 void FreshLink::TearDown() {

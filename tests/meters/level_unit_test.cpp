@@ -8,6 +8,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
+#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,7 @@ LRESULT meter_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 class MeterOverUnit : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
-        reset_level_rms();
-        reset_level_peak();
+        reset_system_state();
         settings.HoldCycles = 4; // the holds, at 0 dB from the start, drop to the levels quickly
         ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
         hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);

@@ -9,6 +9,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@
 class MeterWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        headless::reset();
-        reset_settings();
-        reset_shell_state();
-        reset_link_state();
-        reset_meter_display();
-        reset_level_rms();
-        reset_level_peak();
+        reset_system_state();
         user::register_class({"KIVTest", CS_HREDRAW | CS_VREDRAW, proc, nullptr, RGB(192, 192, 192), nullptr});
         hWnd = user::create_window("KIVTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);

@@ -8,6 +8,7 @@
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/system_state.h"
 #include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +19,7 @@
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::reset();
-        reset_shell_state();
-        reset_settings();
-        reset_link_state();
-        reset_file_state();
+        reset_system_state();
         analyser_controls = AnalyserControls{};
         // The ports lead nowhere, so the idle program of the start and the exit reaches no device.
         for (int n = 1; n <= 4; ++n) windir.map_port_file(n, windir.path() + "/no-such-tty\n");

@@ -1,0 +1,31 @@
+// Puts the headless platform and the state of every module back to program start, so that no test
+// sees what another left behind.
+#pragma once
+
+#include "analyser/file_state.h"
+#include "chstatus/chstatus.h"
+#include "chstatus/chstatus_display.h"
+#include "chstatus/chstatus_record.h"
+#include "link/link.h"
+#include "meters/level_peak.h"
+#include "meters/level_rms.h"
+#include "meters/meter_display.h"
+#include "platform/headless/headless.h"
+#include "shell/page_scroll.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+
+inline void reset_system_state() {
+    headless::reset();
+    reset_shell_state();
+    reset_settings();
+    reset_link_state();
+    reset_file_state();
+    reset_page_scroll();
+    reset_meter_display();
+    reset_level_rms();
+    reset_level_peak();
+    reset_chstatus_model();
+    reset_chstatus_parser();
+    reset_chstatus_display();
+}
