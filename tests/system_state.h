@@ -2,6 +2,7 @@
 // sees what another left behind.
 #pragma once
 
+#include "analyser/analyser_state.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
@@ -21,6 +22,7 @@ inline void reset_system_state() {
     reset_settings();
     reset_link_state();
     reset_file_state();
+    reset_analyser_state();
     reset_page_scroll();
     reset_meter_display();
     reset_level_rms();
