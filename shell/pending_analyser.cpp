@@ -10,6 +10,10 @@ void Start_Analyser(HWND) {}
 void Start_FileViewer(HWND) {}
 uint16_t Stop_Analyser(HWND) { return 1; }
 void Ctl_Analyser(HWND, UINT, WPARAM, LPARAM) {}
+uint16_t Reset_Analyser(HWND, uint16_t) { return 1; }
+void Draw_TimeWindow(gdi::HDC) {}
+void Draw_Timestep(gdi::HDC, uint16_t, uint16_t, uint16_t) {}
+void Date_Text(char* buffer) { buffer[0] = 0; }
 
 void FileOpen(HWND) {}
 uint16_t FileSave(HWND, uint16_t) { return 0; }

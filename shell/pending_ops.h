@@ -41,6 +41,10 @@ void Start_Analyser(HWND hWnd);
 void Start_FileViewer(HWND hWnd);
 uint16_t Stop_Analyser(HWND hWnd); // 0: the user cancelled
 void Ctl_Analyser(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
+uint16_t Reset_Analyser(HWND hWnd, uint16_t redraw); // 0: the user cancelled
+void Draw_TimeWindow(gdi::HDC hDC);
+void Draw_Timestep(gdi::HDC hDC, uint16_t step, uint16_t withText, uint16_t withBars);
+void Date_Text(char* buffer); // "dd.mm.yy, h:mm"
 
 // Files, comments, statistics, printing
 void FileOpen(HWND hWnd);
