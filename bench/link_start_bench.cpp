@@ -1,11 +1,13 @@
 // Time of one start of the largest program (reset to answer) against kivunit at 9600 and 19200
 // baud, beside the wire time of a real port plus the fixed waits. Prints figures; asserts nothing.
+#include "base/settings.h"
 #include "link/images.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
     headless::reset();
     user::register_class({"Bench", 0, proc, nullptr, 0, nullptr});
     HWND hwnd = user::create_window("Bench", "b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
-    shell.functsel = FUNC_RMS; // the largest program
+    program.functsel = FUNC_RMS; // the largest program
     const double bytes = RmsImage.length;
 
     printf("One start of the RMS program (%d bytes) over a pty against kivunit, %d runs each\n", int(bytes), runs);
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < runs; ++r) {
             size_t from = unit.timeline().size();
             uint32_t t0 = kernel::get_tick_count();
-            if (StartCom(hwnd) != 0) {
+            if (StartLink(hwnd, function_link(program.functsel)) != 0) {
                 fprintf(stderr, "no answer\n");
                 return 1;
             }

@@ -1,8 +1,8 @@
 // Operations of the measuring functions, files, printing and the setup dialogs
 // that the shell calls and that are not built yet. Each placeholder draws nothing and reads
 // nothing, so switching between functions stays intact. A module that builds the real
-// operations removes their placeholders (shell/pending_<module>.cpp) and declarations here and
-// the shell includes the module's own header instead.
+// operations removes their placeholders (shell/pending_<module>.cpp) and declarations here; the
+// function table (shell/functions.cpp) and the shell include the module's own header instead.
 #pragma once
 
 #include "platform/gdi.h"

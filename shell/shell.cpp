@@ -25,11 +25,11 @@ int InitApplication(user::HINSTANCE) {
 }
 
 int InitInstance(user::HINSTANCE hInstance, int nCmdShow) {
-    shell.hInst = hInstance;
+    program.hInst = hInstance;
     HWND hWnd = user::create_window("KIVClass", kProgramCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, 0);
     if (!hWnd) return 0;
-    shell.hKIVWnd = hWnd;
+    program.hKIVWnd = hWnd;
     user::show_window(hWnd, nCmdShow);
     user::update_window(hWnd);
     return 1;

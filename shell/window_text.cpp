@@ -1,16 +1,12 @@
 // The main window's title, the name texts of the functions and the cleared client area.
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 #include "platform/gdi.h"
+#include "shell/functions.h"
 #include "shell/shell.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr const char* kFunctionNames[7] = {
-    "No Operation",           "RMS Level Meter",         "Channel Status Display",      "Peak Level Meter",
-    "Error And Level Analyser", "Channel Status Modifier", "Error And Level File-Viewer",
-};
 
 // Appends text to a terminated string in a buffer of size bytes, cutting it to what fits.
 template <size_t N> void append(char (&buffer)[N], const char* text) {
@@ -23,7 +19,7 @@ template <size_t N> void append(char (&buffer)[N], const char* text) {
 } // namespace
 
 void FunctName(char* buffer) {
-    if (shell.functsel < 7) std::strcpy(buffer, kFunctionNames[shell.functsel]);
+    if (const FunctionRow* row = current_function()) std::strcpy(buffer, row->name);
 }
 
 void WindowText(HWND hWnd) {
@@ -33,15 +29,15 @@ void WindowText(HWND hWnd) {
     append(title, kProgramCaption);
     append(title, " - ");
     append(title, name);
-    if (shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER || shell.functsel == FUNC_MODIFIER) {
+    const FunctionRow* row = current_function();
+    if (row && row->title_file) {
         append(title, ": ");
         char file[sizeof files.CurFileName + 1] = {};
         std::memcpy(file, files.CurFileName, sizeof files.CurFileName);
         append(title, file);
-        uint16_t unsaved = shell.functsel == FUNC_MODIFIER ? files.CstNotSaved : files.ErlNotSaved;
-        if (unsaved) append(title, "*");
+        if (row->unsaved && *row->unsaved) append(title, "*");
     }
-    if (shell.DemoMode) append(title, " (Demo Mode)");
+    if (program.DemoMode) append(title, " (Demo Mode)");
     user::set_window_text(hWnd, title);
 }
 

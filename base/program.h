@@ -1,0 +1,32 @@
+// The program state every module may read: the main window, the demo mode, the timers, the
+// cursors, the current function, the comments of each function and the link watchdog's count.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/user.h"
+
+// Function values (functsel). Which function does what is known only to the function table
+// (shell/functions.h): read functsel, never branch on it outside the table.
+constexpr uint16_t FUNC_NONE = 0, FUNC_RMS = 1, FUNC_CHSTATUS = 2, FUNC_PEAK = 3, FUNC_ANALYSER = 4,
+                   FUNC_MODIFIER = 5, FUNC_FILEVIEWER = 6;
+constexpr uint16_t kFunctionCount = 7;
+
+constexpr const char* kProgramCaption = "OXA KIV 1";
+constexpr const char* kHelpFile = "KIV1.HLP";
+
+struct ProgramState {
+    user::HINSTANCE hInst = 0;
+    HWND hKIVWnd = 0;
+    HCURSOR hArrow = 0, hHour = 0;
+    uint16_t functsel = FUNC_NONE; // written only by the shell's function switching
+    uint16_t DemoMode = 0;         // once set, stays set for the run
+    uint16_t ID_Demo = 0, ID_Watchdog = 0;
+    uint16_t WatchdogCT = 0;       // watchdog ticks since the last accepted record: see below
+    char Comments[kFunctionCount][256] = {};
+};
+extern ProgramState program;
+void reset_program_state();
+
+// A receive operation that accepted a record (or a link that just answered) feeds the watchdog:
+// the count starts again from 0. Only the shell's watchdog tick counts up.
+void Watchdog_Feed();
