@@ -17,12 +17,12 @@ struct LevelMeterState {
     uint16_t peakleftfall = 1, peakrightfall = 1;                          // the peak bar is falling
     // The holds start at "no signal", not at 0 dB: the first records set them, and a fresh meter
     // shows no full-scale peak that never happened.
-    uint16_t peaklefthold = kNoLevel, peakrighthold = kNoLevel; // peak-hold marker and value text
-    uint16_t peakleftct = 0, peakrightct = 0;                   // hold counters, in records
-    uint16_t peaklefthold1 = kNoLevel, peakrighthold1 = kNoLevel; // loudest level since the middle of the hold
-    uint16_t overlefthold = 0, overrighthold = 0;   // "OVR" shown while non-zero, in records
-    uint8_t Error = 0;                              // status code shown
-    uint8_t ErCt = 0;                               // status hysteresis, 0..10
+    uint16_t peaklefthold = kNoLevel, peakrighthold = kNoLevel;   // peak-hold marker and value text
+    uint16_t peakleftct = 0, peakrightct = 0;                     // hold counters, in records
+    uint16_t peaklefthold1 = kNoLevel, peakrighthold1 = kNoLevel; // loudest since the hold's middle
+    uint16_t overlefthold = 0, overrighthold = 0; // "OVR" shown while non-zero, in records
+    uint8_t Error = 0;                            // status code shown
+    uint8_t ErCt = 0;                             // status hysteresis, 0..10
 };
 
 // The RMS meter adds the two RMS words and levels.

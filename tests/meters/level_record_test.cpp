@@ -176,8 +176,10 @@ TEST(Record, FreshHoldsTakeTheFirstLevels) {
         uint16_t left, right; // the holds after the first record or tick
     };
     const Case cases[] = {
-        {"RMS meter", true, false, 400, 800},   {"peak meter", false, false, 400, 800},
-        {"RMS demo", true, true, 800, 800 + 600}, {"peak demo", false, true, 800, 800 + 600},
+        {"RMS meter", true, false, 400, 800},
+        {"peak meter", false, false, 400, 800},
+        {"RMS demo", true, true, 800, 800 + 600},
+        {"peak demo", false, true, 800, 800 + 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
