@@ -36,7 +36,7 @@ class MeterOverUnit : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_system_state();
-        settings.HoldCycles = 4; // the holds, at 0 dB from the start, drop to the levels quickly
+        settings.HoldCycles = 4; // the holds drop to the levels quickly
         ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
         hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);
