@@ -1,6 +1,8 @@
 // The analyser's message and watchdog entries of the function table.
 #include "shell/function_hooks.h"
 
+#include "analyser/analyser.h"
+#include "analyser/analyser_state.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "platform/user.h"
@@ -38,9 +40,9 @@ bool Control_FileViewer(HWND, HWND hCtl, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void LinkBack_Analyser(HWND hWnd) {
-    AnalyserControls& a = analyser_controls;
-    if (a.AcqState != 1) return;
-    a.AcqState = 2;
+    const AnalyserControls& a = analyser_controls;
+    if (analyser.AcqState != 1) return;
+    analyser.AcqState = 2;
     user::enable_window(a.hStartBtn, false);
     user::enable_window(a.hStopBtn, false);
     user::enable_window(a.hResetBtn, true);

@@ -17,9 +17,7 @@ int InitApplication(user::HINSTANCE hInstance);
 int InitInstance(user::HINSTANCE hInstance, int nCmdShow);
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Sets the title: "OXA KIV 1 - " and the function's name, the file name of the file functions,
-// " (Demo Mode)".
-void WindowText(HWND hWnd);
+// WindowText (the title) is declared with the program state, for the modules below the shell.
 // Copies the name text of the current function into buffer (at least 28 characters); nothing for
 // a value outside 0..6.
 void FunctName(char* buffer);
