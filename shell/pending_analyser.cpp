@@ -15,9 +15,5 @@ void Draw_TimeWindow(gdi::HDC) {}
 void Draw_Timestep(gdi::HDC, uint16_t, uint16_t, uint16_t) {}
 void Date_Text(char* buffer) { buffer[0] = 0; }
 
-void FileOpen(HWND) {}
-uint16_t FileSave(HWND, uint16_t) { return 0; }
-int COMMENT(HWND, UINT, WPARAM, LPARAM) { return 0; }
-int STATISTICS(HWND, UINT, WPARAM, LPARAM) { return 0; }
 int PageSetup(HWND, UINT, WPARAM, LPARAM) { return 0; }
 void Hardcopy(HWND) {}

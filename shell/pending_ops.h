@@ -46,10 +46,6 @@ void Draw_TimeWindow(gdi::HDC hDC);
 void Draw_Timestep(gdi::HDC hDC, uint16_t step, uint16_t withText, uint16_t withBars);
 void Date_Text(char* buffer); // "dd.mm.yy, h:mm"
 
-// Files, comments, statistics, printing
-void FileOpen(HWND hWnd);
-uint16_t FileSave(HWND hWnd, uint16_t askName); // 1 when written
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Printing
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void Hardcopy(HWND hWnd);

@@ -2,6 +2,7 @@
 // the current function, the link watchdog and the default window positions.
 #include "shell/switching.h"
 
+#include "analyser/file_commands.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus_display.h"
 #include "link/link.h"
