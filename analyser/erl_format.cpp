@@ -3,7 +3,7 @@
 
 #include "analyser/analyser_state.h"
 
-const char* const kErlFieldNames[kErlFields] = {"title", "comment", "date", "source", "over"};
+const char* const kErlFieldNames[kErlFields] = {"title", "comment", "date and time", "source", "over count"};
 
 int Erl_BodyEntries(const uint8_t* step_buffer) {
     // Entry 6059 starts at offset 30295; an entry whose first two bytes are FF FF holds no data.
