@@ -1,10 +1,11 @@
 // Reading and writing the recording state as an error and level file.
 #include "analyser/erl_data.h"
 
+#include "analyser/analyser.h"
+#include "analyser/analyser_draw.h"
 #include "analyser/analyser_state.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 
 #include <cstring>
@@ -22,10 +23,6 @@ char* field_place(int field) {
     case 3: return analyser.Source;
     default: return analyser.OverText;
     }
-}
-
-void enable(HWND h, bool on) {
-    if (h) user::enable_window(h, on);
 }
 
 } // namespace
@@ -57,9 +54,7 @@ ErlBodyRead Load_ErlData(const ByteSource& next) {
 void Read_ErlData(const ByteSource& next) {
     Load_ErlData(next);
     analyser.AcqState = 2;
-    enable(analyser_controls.hStartBtn, false);
-    enable(analyser_controls.hStopBtn, false);
-    enable(analyser_controls.hResetBtn, true);
+    enable_buttons(false, false, true);
     if (gdi::HDC hdc = gdi::get_dc(shell.hKIVWnd)) {
         Draw_TimeWindow(hdc);
         Draw_Timestep(hdc, analyser.CurStep, 1, 1);

@@ -2,6 +2,7 @@
 // the messages when a file cannot be read or written.
 #include "analyser/file_commands.h"
 
+#include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "analyser/file_state.h"
@@ -9,7 +10,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
+#include "shell/pending_ops.h" // the modifier's stop check
 #include "shell/shell.h"
 
 #include <cerrno>

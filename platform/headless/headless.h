@@ -42,6 +42,10 @@ std::string window_text(HWND hWnd);
 bool is_shown(HWND hWnd);
 bool is_maximized(HWND hWnd);
 bool scroll_bar_shown(HWND hWnd, int bar);
+// A child window's rectangle in its parent's client coordinates.
+RECT child_rect(HWND hWnd);
+// The font set on a control; false when none was set.
+bool control_font(HWND hWnd, LOGFONT* lf);
 int cursor_shown(); // IDC_ARROW or IDC_WAIT, 0 before any set_cursor
 bool invalid(HWND hWnd);
 

@@ -76,6 +76,8 @@ struct Window {
     uint16_t id = 0;
     bool checked = false;
     bool sorted = false;
+    bool has_font = false;
+    LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
     // Dialogs

@@ -191,6 +191,52 @@ TEST_F(FileCommands, AFileThatCannotBeReadIsToldAndChangesNoName) {
     }
 }
 
+TEST_F(FileCommands, OpenWhileRecordingAsksFirstOnlyInSafeMode) {
+    write(path("recording.erl"), fixture("recording.erl"));
+    struct Case {
+        uint16_t safe_mode;
+        std::vector<int> answers;
+        size_t questions;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {1, {IDNO}, 1, true},      // the recording is dropped, the file loads
+        {1, {IDCANCEL}, 1, false}, // nothing changes, no dialog
+        {0, {}, 0, true},          // dropped without a question
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::strcpy(analyser.Title, "live take");
+        set_entry(0, 10, 10, 0);
+        analyser.AcqState = 1;
+        files.ErlNotSaved = 1;
+        settings.SafeMode = c.safe_mode;
+        headless::answer_message_boxes(c.answers);
+        open(path("recording.erl"));
+        ASSERT_EQ(headless::message_boxes().size(), c.questions);
+        if (c.questions) {
+            EXPECT_EQ(headless::message_boxes()[0].text, "Current data are still not saved.\nSave now?");
+            EXPECT_EQ(headless::message_boxes()[0].caption, "OXA KIV 1");
+        }
+        EXPECT_EQ(headless::file_dialogs().size(), c.loaded ? 1u : 0u);
+        EXPECT_STREQ(analyser.Title, c.loaded ? "Line check\r\nStudio 2" : "live take");
+        EXPECT_EQ(analyser.AcqState, c.loaded ? 2 : 1);
+        EXPECT_EQ(files.ErlNotSaved, c.loaded ? 0 : 1);
+        TearDown();
+    }
+}
+
+TEST_F(FileCommands, AnUnreadableFileIsToldAfterTheReset) {
+    make_fixture_recording();
+    files.ErlNotSaved = 0;
+    open(path("missing.erl"));
+    ASSERT_EQ(headless::message_boxes().size(), 1u);
+    EXPECT_EQ(headless::message_boxes()[0].text, "Could not read " + path("missing.erl") + ": No such file or directory");
+    EXPECT_STREQ(analyser.Title, "");
+    EXPECT_EQ(step_level_l(0), kNoStepData);
+    EXPECT_STREQ(files.CurFileName, "NEW.ERL");
+}
+
 // A save that cannot be completed keeps the old file, says why, and keeps the data unsaved.
 class FailedSave : public FileCommands {
 protected:
