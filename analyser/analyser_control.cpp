@@ -4,11 +4,11 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_nav.h"
 #include "analyser/analyser_record.h"
+#include "analyser/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h" // FileSave, until the file commands are built
 
 #include <cstdio>
 #include <cstring>

@@ -32,6 +32,18 @@ void reset_program_state();
 void Watchdog_Feed();
 
 // Sets the main window's title from the current function, its file and the demo mode: "OXA KIV 1 -
-// " and the name, ": " and the file name with "*" while unsaved, " (Demo Mode)". The shell defines
-// it (the names are in its function table); a module that changes what the title shows calls it.
+// " and the name, ": " and the file name with "*" while unsaved, " (Demo Mode)". A module that
+// changes what the title shows calls it.
 void WindowText(HWND hWnd);
+// Copies the current function's name text into buffer (at least 28 characters); nothing for a
+// value outside 0 ... 6.
+void FunctName(char* buffer);
+
+// The names and the title are the function table's: the shell installs both at start (and with
+// its state's reset), so the modules below it can ask for them. Without a shell (kivtool) there
+// is no title and no name.
+struct TitleHooks {
+    void (*window_text)(HWND) = nullptr;
+    void (*funct_name)(char*) = nullptr;
+};
+void Set_TitleHooks(const TitleHooks& hooks);

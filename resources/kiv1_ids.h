@@ -28,9 +28,21 @@ constexpr uint16_t IDC_LMHOLD_ARROWS = 1007, IDC_LMCOUNT_ARROWS = 1025;
 // "WINSETUP"
 constexpr uint16_t IDC_FUNCTION = 1047, IDC_AUTOMATIC = 1048, IDC_LOCKED = 1049, IDC_LOCKNOW = 1050;
 
+// "COMMENTBOX": the function's name (as in "WINSETUP") and the notes
+constexpr uint16_t IDC_NOTES = 1020;
+
+// "STATISTICSBOX"
+constexpr uint16_t IDC_TITLE = 1053, IDC_FILENAME = 1088, IDC_DATETIME = 1051, IDC_SOURCE = 1052;
+constexpr uint16_t IDC_TERM = 1055, IDC_MAXLEFT = 1056, IDC_MAXRIGHT = 1067, IDC_OVERTEXT = 1066;
+constexpr uint16_t IDC_COMMENT = 1076;
+// the counts of incorrect steps per error bit
+constexpr uint16_t IDC_COUNT_NOLOCK = 1060, IDC_COUNT_BIPHASE = 1074, IDC_COUNT_PARITY = 1075, IDC_COUNT_CRC = 1058,
+                   IDC_COUNT_VALIDITY = 1059, IDC_COUNT_OVERLEFT = 1061, IDC_COUNT_OVERRIGHT = 1068;
+
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".
 constexpr uint32_t HC_NOOP_KEY = 201, HC_NOOP_MENU = 216;
 constexpr uint32_t HC_RMS = 210, HC_PEAK = 211, HC_ANALYSER = 212, HC_FILEVIEWER = 213, HC_CHSTATUS = 214,
                    HC_MODIFIER = 215;
 constexpr uint32_t HC_LMSETUP = 221, HC_HWSETUP = 222, HC_WINSETUP = 223;
+constexpr uint32_t HC_STATISTICS = 102, HC_COMMENT = 103;

@@ -1,5 +1,7 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
+#include "analyser/file_commands.h"
+#include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
 #include "link/link.h"
@@ -60,6 +62,7 @@ void start_up(HWND hWnd) {
     BootIdle();
     user::set_cursor(program.hArrow);
     user::dialog_box(hWnd, "AboutBox", ABOUT);
+    Post_StartFile(hWnd); // a file named on the command line opens in the file viewer
 }
 
 // A message from a child control goes to the current function first.
@@ -122,6 +125,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
+    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
     default: return false;
     }
     return true;

@@ -1,8 +1,9 @@
 // Operations of the measuring functions, files, printing and the setup dialogs
 // that the shell calls and that are not built yet. Each placeholder draws nothing and reads
 // nothing, so switching between functions stays intact. A module that builds the real
-// operations removes their placeholders (shell/pending_<module>.cpp) and declarations here; the
-// function table (shell/functions.cpp) and the shell include the module's own header instead.
+// operations removes their placeholders (shell/pending_analyser.cpp, chstatus/pending_modifier.cpp)
+// and declarations here; the function table (shell/functions.cpp) and the shell include the
+// module's own header instead.
 #pragma once
 
 #include "analyser/analyser.h" // the analyser's operations, which the file commands call
@@ -28,10 +29,6 @@ void Demo_ChModify(HWND hWnd);
 void Move_ChModify(HWND hWnd, int16_t x, int16_t y);
 void Click_ChModify(HWND hWnd, int16_t x, int16_t y);
 
-// Files, comments, statistics, printing
-void FileOpen(HWND hWnd);
-uint16_t FileSave(HWND hWnd, uint16_t askName); // 1 when written
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Printing
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void Hardcopy(HWND hWnd);

@@ -1,19 +1,26 @@
 // Shell state and the program entry: the window class, the main window and the message loop.
 #include "shell/shell.h"
 
+#include "analyser/file_commands.h"
 #include "platform/gdi.h"
 
 ShellState shell;
 
-void reset_shell_state() { shell = ShellState{}; }
+void reset_shell_state() {
+    shell = ShellState{};
+    Install_Title();
+}
 
-int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char*, int nCmdShow) {
+// lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started.
+int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
+    Set_StartFile(lpCmdLine);
     if (!hPrevInstance && !InitApplication(hInstance)) return 0;
     if (!InitInstance(hInstance, nCmdShow)) return 0;
     return user::run_message_loop();
 }
 
 int InitApplication(user::HINSTANCE) {
+    Install_Title();
     user::WindowClass wc{};
     wc.name = "KIVClass";
     wc.style = CS_HREDRAW | CS_VREDRAW;

@@ -16,16 +16,14 @@ template <size_t N> void append(char (&buffer)[N], const char* text) {
     buffer[used + n] = '\0';
 }
 
-} // namespace
-
-void FunctName(char* buffer) {
+void function_name(char* buffer) {
     if (const FunctionRow* row = current_function()) std::strcpy(buffer, row->name);
 }
 
-void WindowText(HWND hWnd) {
+void window_text(HWND hWnd) {
     char title[256] = {};
     char name[28] = {};
-    FunctName(name);
+    function_name(name);
     append(title, kProgramCaption);
     append(title, " - ");
     append(title, name);
@@ -40,6 +38,15 @@ void WindowText(HWND hWnd) {
     if (program.DemoMode) append(title, " (Demo Mode)");
     user::set_window_text(hWnd, title);
 }
+
+} // namespace
+
+void Install_Title() { Set_TitleHooks({window_text, function_name}); }
+
+namespace {
+// A program that links the shell has its title from the first statement of main on.
+const bool title_installed = (Install_Title(), true);
+} // namespace
 
 void Mw_draw(HWND hWnd) {
     user::invalidate_rect(hWnd, nullptr, true);

@@ -42,6 +42,8 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --answer-delay MS   answer MS milliseconds after the switch to 4800 baud (2); the\n"
+           "                      program waits 59 ms for it\n"
            "\n"
            "  level input (the RMS and the peak level meter programs; SIGNAL below):\n"
            "  --left SIGNAL       the signal at the left input (sine:-20)\n"
@@ -86,6 +88,7 @@ const char* help_text() {
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  answer-delay MS\n"
            "  left SIGNAL, right SIGNAL\n"
            "  over N\n"
            "  input alsa:DEVICE   both inputs from a capture\n"
@@ -127,6 +130,12 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--max-secs" ? o.max_secs : o.quiet_after) = d;
+        } else if (a == "--answer-delay") {
+            if (!value(v)) return false;
+            if (!parse_number(v, o.answer_delay_ms)) {
+                error = a + ": not a number of milliseconds: " + v;
+                return false;
+            }
         } else if (a == "--silent") {
             o.silent = true;
         } else if (a == "--answer-second-try") {
@@ -210,6 +219,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
+        s << ", answer-delay " << o.answer_delay_ms;
         s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
@@ -235,6 +245,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
             return Command::Error;
         }
         reply = "quiet-after " + arg;
+        return Command::Done;
+    }
+    if (cmd == "answer-delay") {
+        if (!parse_number(arg, o.answer_delay_ms)) {
+            reply = "answer-delay takes a number of milliseconds";
+            return Command::Error;
+        }
+        reply = "answer-delay " + arg;
         return Command::Done;
     }
     reply = "unknown command " + cmd + " (try help)";

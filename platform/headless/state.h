@@ -121,6 +121,8 @@ struct State {
     std::vector<ShownDialog> dialogs;
     std::vector<HelpCall> help_calls;
     std::deque<std::function<bool(LOGFONT&)>> font_scripts;
+    std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
+    std::vector<FileDialogCall> file_dialogs;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;
