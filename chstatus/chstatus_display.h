@@ -31,6 +31,9 @@ void reset_chstatus_display();
 // kChWidthSample is textwidth wide. Sets the steps of the page scroll state (a direction that fits
 // gets position 0 and page step 0) and takes its positions for the shift.
 ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& scroll);
+// The page the layout scrolls: the table with 2m on either side and lh/2 above and below, in
+// the table's unscrolled coordinates. A hardcopy maps it onto paper.
+RECT ChStatus_PageRect(const ChStatusLayout& g);
 // x of column edge j (0 ... 3) and y of row edge k (0 ... 16) of a layout.
 int16_t ChStatus_ColumnX(const ChStatusLayout& g, int j);
 int16_t ChStatus_RowY(const ChStatusLayout& g, int k);

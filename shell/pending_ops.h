@@ -51,5 +51,3 @@ void FileOpen(HWND hWnd);
 uint16_t FileSave(HWND hWnd, uint16_t askName); // 1 when written
 int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-void Hardcopy(HWND hWnd);
