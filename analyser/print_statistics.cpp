@@ -1,12 +1,12 @@
 // The statistics report: 24 lines of label and value, the title and the comment one row per
 // text line, after the save question for unsaved data.
 #include "analyser/analyser_state.h"
+#include "analyser/file_commands.h"
 #include "analyser/file_state.h"
 #include "analyser/print_job.h"
 #include "analyser/printing.h"
 #include "analyser/statistics_text.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -32,11 +32,11 @@ void report(ReportLine (&lines)[kReportLines]) {
         {"Title:", text(a.Title, sizeof a.Title)},
         {"", ""},
         {"Source:", text(a.Source, sizeof a.Source)},
-        {"Filename:", Statistics_FileText()},
+        {"Filename:", FileState_Text()},
         {"Date And Time:", text(a.DateTime, sizeof a.DateTime)},
-        {"Term:", Statistics_TermText(a.Term)},
-        {"Maximum Level Left:", Statistics_LevelText(a.MaxLevelL)},
-        {"Maximum Level Right:", Statistics_LevelText(a.MaxLevelR)},
+        {"Term:", Term_Text(a.Term)},
+        {"Maximum Level Left:", MaxLevel_Text(a.MaxLevelL)},
+        {"Maximum Level Right:", MaxLevel_Text(a.MaxLevelR)},
         {"Overflows Left:", count(5)},
         {"Overflows Right:", count(6)},
         {"", ""},

@@ -9,4 +9,6 @@ extern const res::DialogResource kiv1_hw_setup;
 extern const res::DialogResource kiv1_lm_setup;
 extern const res::DialogResource kiv1_win_setup;
 extern const res::DialogResource kiv1_page_box;
+extern const res::DialogResource kiv1_comment_box;
+extern const res::DialogResource kiv1_statistics_box;
 extern const res::IconResource kiv1_dsp_icon;

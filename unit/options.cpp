@@ -2,6 +2,7 @@
 #include "unit/options.h"
 
 #include "unit/level_records.h"
+#include "unit/live_capture.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -46,6 +47,7 @@ const char* help_text() {
            "  --left SIGNAL       the signal at the left input (sine:-20)\n"
            "  --right SIGNAL      the signal at the right input (sine:-20)\n"
            "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
+           "  --input alsa:DEVICE both inputs from a sound card's capture: channel 1 left, 2 right\n"
            "\n"
            "  channel status input (the channel status programs):\n"
            "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
@@ -60,6 +62,8 @@ const char* help_text() {
            "                      subframe 1's channel status states (48 kHz when none)\n"
            "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
+           "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
+           "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
            "\n"
            "signals (SIGNAL), sampled at 48 kHz:\n"
@@ -71,6 +75,11 @@ const char* help_text() {
            "  wav:FILE[:CHANNEL]  a 16- or 24-bit PCM WAV file, mono or stereo, in a loop: channel 1\n"
            "                      at the left input, channel 2 (of a mono file 1) at the right one,\n"
            "                      unless CHANNEL (1 or 2) says\n"
+           "  alsa:DEVICE[:CHANNEL]  live capture from an ALSA device (arecord -l lists them;\n"
+           "                      e.g. hw:1,0 or plughw:CARD=Device), at the device's rate; channel\n"
+           "                      1 at the left input, 2 at the right one unless CHANNEL says; the\n"
+           "                      card's channel status and lock state feed the channel status\n"
+           "                      program where the card reports them\n"
            "\n"
            "commands on standard input, one per line:\n"
            "  silent on|off\n"
@@ -79,6 +88,8 @@ const char* help_text() {
            "  quiet-after N|off\n"
            "  left SIGNAL, right SIGNAL\n"
            "  over N\n"
+           "  input alsa:DEVICE   both inputs from a capture\n"
+           "  stall-capture MS    (for tests) the capture's reader stalls once for MS ms\n"
            "  cs BLOCK, cs1 BLOCK, cs2 BLOCK\n"
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
@@ -129,6 +140,21 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
                 error = a + ": " + message;
                 return false;
             }
+        } else if (a == "--stall-capture") {
+            if (!value(v)) return false;
+            double ms;
+            if (!parse_number(v, ms) || ms > 60000) {
+                error = a + " takes milliseconds, up to 60000";
+                return false;
+            }
+            o.stall_capture_ms = unsigned(ms);
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            std::string message;
+            if (!set_both_inputs(v, o.level, message)) {
+                error = a + ": " + message;
+                return false;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
@@ -158,6 +184,19 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         return Command::Error;
     }
     if (cmd == "quit" || cmd == "exit") return Command::Quit;
+    if (cmd == "input") {
+        return set_both_inputs(arg, o.level, reply) ? Command::Done : Command::Error;
+    }
+    if (cmd == "stall-capture") {
+        double ms;
+        if (!parse_number(arg, ms) || ms > 60000) {
+            reply = "stall-capture takes milliseconds, up to 60000";
+            return Command::Error;
+        }
+        stall_live_inputs(unsigned(ms));
+        reply = "stall-capture " + arg;
+        return Command::Done;
+    }
     if (cmd == "help") {
         reply = help_text();
         return Command::Done;

@@ -18,6 +18,7 @@ struct Options {
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
     ChStatusInput chstatus;         // what the channel status program measures
     LevelInput level;               // what the level meter programs measure
+    unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;
 };
 

@@ -76,6 +76,8 @@ struct Window {
     uint16_t id = 0;
     bool checked = false;
     bool sorted = false;
+    bool has_font = false;
+    LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
     // Dialogs
@@ -124,6 +126,8 @@ struct State {
     std::vector<PrintDialogCall> print_dialogs;
     std::vector<PrintJob> print_jobs;
     std::vector<gdi::PrintTarget*> printers; // live printer contexts' targets
+    std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
+    std::vector<FileDialogCall> file_dialogs;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;

@@ -89,7 +89,8 @@ TEST(UnitPrograms, RecordsAreFramedWithTheirLength) {
     struct Case {
         uint16_t program;
         size_t bytes; // with the sync byte
-    } cases[] = {{dsp::kRms, 27}, {dsp::kPeak, 27}, {dsp::kAnalyser, 26}, {dsp::kChStatus, 203}, {dsp::kModifier, 99}};
+    } cases[] = {{dsp::kRms, 27},      {dsp::kPeak, 27},     {dsp::kAnalyser, 26},
+                 {dsp::kChStatus, 203}, {dsp::kModifier, 99}, {unit::kMeterlabProgram, 19}};
     for (const Case& c : cases) {
         auto gen = unit::make_generator(c.program);
         ASSERT_TRUE(gen) << c.program;

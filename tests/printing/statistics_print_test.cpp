@@ -8,6 +8,8 @@
 #include "tests/printing/printed.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -138,22 +140,31 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
     struct Case {
         const char* name;
         uint16_t not_saved, acq_state;
+        bool named; // the recording has a file: Save writes it without asking
         int answer; // 0: no question expected
         bool printed;
-        const char* file_text;
+        const char* file_text; // "path": the recording's file
     } cases[] = {
-        {"saved", 0, 2, 0, true, "/data/run.erl"},
-        {"unsaved, Cancel", 1, 2, IDCANCEL, false, nullptr},
-        {"unsaved, Yes, the save cancelled", 1, 2, IDYES, false, nullptr},
-        {"unsaved, No", 1, 2, IDNO, true, "Data are still not saved!"},
-        {"recording, No", 1, 1, IDNO, true, "Data acquisition is still running!"},
-        {"recording, saved so far", 0, 1, 0, true, "Data acquisition is still running!"},
+        {"saved", 0, 2, true, 0, true, "path"},
+        {"unsaved, Cancel", 1, 2, true, IDCANCEL, false, nullptr},
+        {"unsaved, Yes, the save cancelled", 1, 2, false, IDYES, false, nullptr},
+        {"unsaved, Yes, saved", 1, 2, true, IDYES, true, "path"},
+        {"unsaved, No", 1, 2, true, IDNO, true, "Data are still not saved!"},
+        {"recording, No", 1, 1, true, IDNO, true, "Data acquisition is still running!"},
+        {"recording, Yes, saved so far", 1, 1, true, IDYES, true, "Data acquisition is still running!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         headless::reset();
         SetUp();
-        std::strcpy(files.CurFileName, "NEW.ERL"); // a save asks for a name, and the test cancels it
+        const std::string path = windir.path() + "/run.erl";
+        std::filesystem::remove(path);
+        if (c.named) {
+            std::strcpy(files.CurFileName, "run.erl");
+            std::snprintf(files.CurPathName, sizeof files.CurPathName, "%s", path.c_str());
+        } else {
+            std::strcpy(files.CurFileName, "NEW.ERL"); // a save asks for a name; unscripted, the dialog cancels
+        }
         files.ErlNotSaved = c.not_saved;
         analyser.AcqState = uint8_t(c.acq_state);
         if (c.answer) headless::answer_message_boxes({c.answer});
@@ -169,9 +180,11 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
             EXPECT_TRUE(headless::message_boxes().empty());
         }
         EXPECT_EQ(headless::print_dialogs().size(), c.printed ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(path), c.answer == IDYES && c.named);
         ASSERT_EQ(jobs().size(), c.printed ? 1u : 0u);
         if (c.printed) {
-            const headless::DrawOp* file = printed::find_text(jobs()[0].pages.at(0), c.file_text);
+            const std::string want = std::strcmp(c.file_text, "path") == 0 ? path : c.file_text;
+            const headless::DrawOp* file = printed::find_text(jobs()[0].pages.at(0), want);
             ASSERT_NE(file, nullptr);
             EXPECT_EQ(file->y, row(5));
         }
