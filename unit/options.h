@@ -18,6 +18,7 @@ struct Options {
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
     ChStatusInput chstatus;         // what the channel status program measures
     LevelInput level;               // what the level meter programs measure
+    bool loop = false;              // the modifier's input follows its last good output block
     bool help = false;
 };
 

@@ -5,6 +5,7 @@
 #include "link/dsp_programs.h"
 #include "unit/chstatus_program.h"
 #include "unit/level_records.h"
+#include "unit/modifier_program.h"
 #include "unit/options.h"
 
 #include <cmath>
@@ -51,12 +52,6 @@ private:
     size_t nibbles_, status_at_;
 };
 
-// The modifier sends its input records; the output blocks the PC answers with are only logged.
-class ModifierRecords : public PlainRecords {
-public:
-    ModifierRecords() : PlainRecords(97, 97) {}
-};
-
 // Hook for meterlab's program, which comes from its DSK file: recognised once that file exists.
 uint16_t recognise_meterlab(const std::vector<uint16_t>&) { return 0; }
 
@@ -97,7 +92,7 @@ std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options&
     case dsp::kPeak: return make_peak_generator(options);                // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
     case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
-    case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync
+    case dsp::kModifier: return std::make_unique<ModifierRecords>(options); // 98 items after the sync
     case kMeterlabProgram: return std::make_unique<LevelRecords>(4, true); // 18 bytes after the sync
     default: return nullptr;
     }
