@@ -7,7 +7,7 @@
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
+#include "analyser/file_commands.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

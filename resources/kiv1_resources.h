@@ -11,4 +11,6 @@ extern const res::DialogResource kiv1_win_setup;
 extern const res::DialogResource kiv1_procon_box;
 extern const res::DialogResource kiv1_modify_box;
 extern const res::DialogResource kiv1_value_box;
+extern const res::DialogResource kiv1_comment_box;
+extern const res::DialogResource kiv1_statistics_box;
 extern const res::IconResource kiv1_dsp_icon;

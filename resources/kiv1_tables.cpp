@@ -14,6 +14,8 @@ const res::DialogResource* const kDialogs[] = {
     &kiv1_procon_box,
     &kiv1_modify_box,
     &kiv1_value_box,
+    &kiv1_comment_box,
+    &kiv1_statistics_box,
 };
 const res::IconResource* const kIcons[] = {&kiv1_dsp_icon};
 
