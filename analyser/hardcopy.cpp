@@ -3,6 +3,7 @@
 // function's comment below it.
 #include "analyser/print_job.h"
 #include "analyser/printing.h"
+#include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
 #include "shell/shell.h"
 
@@ -19,6 +20,7 @@ struct HardcopyTable {
 
 HardcopyTable table_of_function() {
     if (shell.functsel == FUNC_CHSTATUS) return {ChStatus_PageRect(chdisp), Table_ChStatus};
+    if (shell.functsel == FUNC_MODIFIER) return {ChStatus_PageRect(cmdisp), Table_ChModify};
     return {};
 }
 
