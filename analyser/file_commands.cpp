@@ -6,12 +6,13 @@
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "base/file_state.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h" // the modifier's stop check
-#include "base/program.h"
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "resources/kiv1_ids.h"
 
 #include <cerrno>
@@ -112,6 +113,17 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title) 
     Read_ErlData(next);
     files.ErlNotSaved = 0;
     return true;
+}
+
+// The modifier's stop check is a save question: it belongs with the file commands it calls.
+uint16_t Stop_ChModify(HWND hWnd) {
+    if (!files.CstNotSaved || !settings.SafeMode) return 1;
+    user::message_beep(MB_ICONEXCLAMATION);
+    const int answer = user::message_box(hWnd, "Current output state is still not saved.\nSave now?", kProgramCaption,
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES) return FileSave(hWnd, 1);
+    return 1;
 }
 
 void FileOpen(HWND hWnd) {

@@ -12,6 +12,7 @@ constexpr uint16_t IDM_SAVE = 40013, IDM_FONTS = 40014, IDM_COMMENT = 40015, IDM
 constexpr uint16_t IDM_SAFEMODE = 40017, IDM_SCRSAVE = 40018, IDM_PEAK = 40019, IDM_WINSETUP = 40020;
 constexpr uint16_t IDM_STATISTICS = 40021, IDM_HELPCONTENTS = 40022, IDM_PAGESETUP = 40023;
 constexpr uint16_t IDM_PRINT = 40024, IDM_HELPFUNCTION = 40025, IDM_FILEVIEWER = 40026;
+constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window after the start, not in the menu
 
 // Controls shared by the dialogs: IDOK (1) and IDCANCEL (2) come from the platform.
 constexpr uint16_t IDC_STATIC = 0xFFFF; // labels and icons that no procedure addresses

@@ -20,15 +20,10 @@ declare -A allowed=(
   [unit]="link meterlab unit"      # the pure program layouts of link/ and meterlab/
 )
 
-# The shell's placeholders for operations that are not built yet (files, comments, printing,
-# the modifier) may be declared to the modules that call them until their own headers exist.
-placeholders='shell/pending_ops.h'
-
 status=0
 for folder in "${!allowed[@]}"; do
   [ -d "$root/$folder" ] || continue
   while IFS=: read -r file line text; do
-    [[ "$text" == *"\"$placeholders\""* ]] && continue
     target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
     case " ${allowed[$folder]} " in
       *" $target "*) ;;

@@ -8,7 +8,6 @@
 #include "base/program.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 
 namespace {

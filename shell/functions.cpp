@@ -1,13 +1,15 @@
 // The function table's rows.
 #include "shell/functions.h"
 
+#include "analyser/analyser.h"
+#include "analyser/file_commands.h"
 #include "base/file_state.h"
+#include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "resources/kiv1_ids.h"
 #include "shell/function_hooks.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 
 #include <iterator>

@@ -1,15 +1,16 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
 #include "analyser/file_commands.h"
+#include "analyser/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
+#include "chstatus/chmodify_display.h"
 #include "link/link.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "shell/functions.h"
 #include "shell/main_window.h"
-#include "shell/pending_ops.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 #include "shell/switching.h"

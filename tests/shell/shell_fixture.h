@@ -1,12 +1,12 @@
 // A main window started on the headless platform with a fresh Windows directory.
 #pragma once
 
+#include "analyser/analyser.h"
 #include "base/file_state.h"
 #include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 #include "tests/temp_windir.h"

@@ -1,6 +1,4 @@
-// A meter file that reaches up into the shell: the layer check must refuse it (the placeholders
-// header of the operations not built yet excepted).
+// A meter file that reaches up into the shell: the layer check must refuse it.
 #include "meters/level_peak.h"
-#include "shell/pending_ops.h"
 #include "shell/shell.h"
 
