@@ -16,6 +16,9 @@ int16_t ChStatus_RecByte(ChStatusParser& p, uint8_t b, ChStatusRecord* record) {
     if (b < 0x10) p.chksum = uint8_t(p.chksum + b);
 
     const int pos = p.bytenum;
+    // Every position up to the status carries one nibble in its low bits; a stray byte of 0x10 or
+    // more (not summed, so the check cannot catch it) must not reach the decoder whole.
+    const uint8_t nibble = b & 0x0F;
     if (pos == 1 || pos == 97) p.blockidx = p.flagidx = 0;
     if (pos >= 1 && pos <= 192) {
         const int sf = pos <= 96 ? 0 : 1;
@@ -25,19 +28,19 @@ int16_t ChStatus_RecByte(ChStatusParser& p, uint8_t b, ChStatusRecord* record) {
         int16_t& idx = (nib % 8 < 4) ? p.blockidx : p.flagidx;
         if (idx < CH_BLOCK) {
             if (nib % 2 == 0) {
-                bytes[idx] = b;
+                bytes[idx] = nibble;
             } else {
-                bytes[idx] = uint8_t(bytes[idx] + b * 16);
+                bytes[idx] = uint8_t(bytes[idx] + nibble * 16);
                 ++idx;
             }
         }
     } else if (pos >= 193 && pos <= 200) {
-        p.count = (uint32_t(b) << 28) + p.count / 16;
+        p.count = (uint32_t(nibble) << 28) + p.count / 16;
     } else if (pos == 201) {
         // Debounce: three erroneous records in a row show the code, two clean ones clear it.
-        if (b != 0) {
+        if (nibble != 0) {
             if (p.ErCt < 3) ++p.ErCt;
-            if (p.ErCt == 3) p.Error = b;
+            if (p.ErCt == 3) p.Error = nibble;
         } else {
             if (p.ErCt > 0) --p.ErCt;
             if (p.ErCt < 2) p.Error = 0;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Level of a missing value: empty bar, no marker, "UFL".
+constexpr uint16_t kNoLevel = 10000;
+
 // State of one peak meter pair (left, right), as kept by each meter function and its demo.
 struct LevelMeterState {
     uint8_t bytenum = 0; // position in the record: 0 after the sync byte, saturates at 30
@@ -12,12 +15,14 @@ struct LevelMeterState {
     uint16_t peaklefthi = 0, peakrighthi = 0, Overleft = 0, Overright = 0; // words being assembled
     uint16_t peakleftmax = 0, peakrightmax = 0;                            // level shown by the peak bars
     uint16_t peakleftfall = 1, peakrightfall = 1;                          // the peak bar is falling
-    uint16_t peaklefthold = 0, peakrighthold = 0;                          // peak-hold marker and value text
-    uint16_t peakleftct = 0, peakrightct = 0;                              // hold counters, in records
-    uint16_t peaklefthold1 = 0, peakrighthold1 = 0; // loudest level since the middle of the hold
-    uint16_t overlefthold = 0, overrighthold = 0;   // "OVR" shown while non-zero, in records
-    uint8_t Error = 0;                              // status code shown
-    uint8_t ErCt = 0;                               // status hysteresis, 0..10
+    // The holds start at "no signal", not at 0 dB: the first records set them, and a fresh meter
+    // shows no full-scale peak that never happened.
+    uint16_t peaklefthold = kNoLevel, peakrighthold = kNoLevel;   // peak-hold marker and value text
+    uint16_t peakleftct = 0, peakrightct = 0;                     // hold counters, in records
+    uint16_t peaklefthold1 = kNoLevel, peakrighthold1 = kNoLevel; // loudest since the hold's middle
+    uint16_t overlefthold = 0, overrighthold = 0; // "OVR" shown while non-zero, in records
+    uint8_t Error = 0;                            // status code shown
+    uint8_t ErCt = 0;                             // status hysteresis, 0..10
 };
 
 // The RMS meter adds the two RMS words and levels.
@@ -34,8 +39,6 @@ struct MeterParams {
 };
 MeterParams current_meter_params();
 
-// Level of a missing value: empty bar, no marker, "UFL".
-constexpr uint16_t kNoLevel = 10000;
 // Reset value of the hold candidate.
 constexpr uint16_t kHoldCandidateReset = 8000;
 // Record layout: the sync byte, then 26 bytes; the last is the check byte.

@@ -160,6 +160,9 @@ int get_scroll_pos(HWND hWnd, int bar);
 HWND create_control(HWND parent, ControlKind kind, const char* text, uint16_t id, RECT rect);
 bool enable_window(HWND hWnd, bool enable);
 bool is_window_enabled(HWND hWnd);
+// The font a control writes its text in (the window manager's font message), given by the logical
+// font it was made from; the control keeps its own copy.
+void set_window_font(HWND hCtl, const LOGFONT& lf);
 
 // Message boxes. caption nullptr is the system's default caption "Error". Returns IDOK, IDYES,
 // IDNO or IDCANCEL.

@@ -8,4 +8,6 @@ extern const res::DialogResource kiv1_about_box;
 extern const res::DialogResource kiv1_hw_setup;
 extern const res::DialogResource kiv1_lm_setup;
 extern const res::DialogResource kiv1_win_setup;
+extern const res::DialogResource kiv1_comment_box;
+extern const res::DialogResource kiv1_statistics_box;
 extern const res::IconResource kiv1_dsp_icon;

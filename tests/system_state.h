@@ -2,6 +2,9 @@
 // sees what another left behind.
 #pragma once
 
+#include "analyser/analyser.h"
+#include "analyser/analyser_layout.h"
+#include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus.h"
@@ -23,6 +26,9 @@ inline void reset_system_state() {
     reset_link_state();
     reset_file_state();
     reset_analyser_state();
+    reset_analyser_live();
+    reset_analyser_display();
+    analyser_controls = AnalyserControls{};
     reset_page_scroll();
     reset_meter_display();
     reset_level_rms();

@@ -2,6 +2,8 @@
 // count, the CRCC of professional blocks and the records.
 #include "unit/chstatus_program.h"
 
+#include "unit/live_capture.h"
+
 #include "unit/options.h"
 
 #include <cmath>
@@ -177,6 +179,12 @@ std::vector<uint8_t> chstatus_record(const uint8_t blocks[2][kCsBytes], const ui
 std::vector<uint8_t> ChStatusRecords::next_record(double, const Signal& signal) {
     uint8_t blocks[2][kCsBytes], alts[2][kCsBytes] = {};
     std::memcpy(blocks, in_.cs, sizeof blocks);
+    // A sound card that decodes its input's channel status gives it for both subframes, with the
+    // rate it captures at.
+    double live_rate = 0;
+    uint8_t live_block[kCsBytes];
+    if (live_channel_status(live_block, live_rate))
+        for (auto& b : blocks) std::memcpy(b, live_block, kCsBytes);
     for (int sf = 0; sf < 2; ++sf) {
         if (!in_.alt_copyright || (blocks[sf][0] & 0x01)) continue; // consumer blocks only
         // Every second block has the copyright bit inverted; the unit marks the bit as alternating.
@@ -184,8 +192,8 @@ std::vector<uint8_t> ChStatusRecords::next_record(double, const Signal& signal) 
         alts[sf][0] = 0x04;
     }
     ++blocks_;
-    const double fs = in_.fs > 0 ? in_.fs : stated_rate(in_.cs[0]);
-    uint8_t status = in_.status;
+    const double fs = in_.fs > 0 ? in_.fs : live_rate > 0 ? live_rate : stated_rate(blocks[0]);
+    uint8_t status = live_status(in_.status);
     if (status == 0) status = !signal.lock ? 7 : signal.status;
     return chstatus_record(blocks, alts, period_count(fs), status);
 }

@@ -1,5 +1,6 @@
 // kivunit: serves a pty as the measuring unit; polls the line settings every millisecond to see the
 // DTR pulse and the modes, reads what the PC sends, paces what the unit sends.
+#include "unit/live_capture.h"
 #include "unit/options.h"
 #include "unit/pty.h"
 #include "unit/timeline.h"
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
             }
         }
         u.line(pty.line(), t);
+        if (opt.stall_capture_ms && t >= 1.0) {
+            unit::stall_live_inputs(opt.stall_capture_ms);
+            opt.stall_capture_ms = 0;
+        }
+        unit::report_live_inputs(timeline, t);
         std::vector<uint8_t> out = u.tick(t);
         if (!out.empty()) pty.write(out.data(), out.size());
     }

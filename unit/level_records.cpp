@@ -2,6 +2,8 @@
 // measure them and send the record; and the settings of the signal they measure.
 #include "unit/level_records.h"
 
+#include "unit/live_capture.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,7 @@ public:
         Reading l = channel(in.left, in.over, noise_[0]);
         Reading r = channel(in.right, in.over, noise_[1]);
         first_ += kLevelRecordSamples;
-        uint8_t status = opt_.chstatus.status;
+        uint8_t status = live_status(opt_.chstatus.status);
         return rms_ ? rms_record(l, r, status) : peak_record(l, r, status);
     }
 
@@ -108,6 +110,21 @@ LevelSetting set_level_input(const std::string& name, const std::string& value, 
         return LevelSetting::Done;
     }
     return LevelSetting::NotMine;
+}
+
+bool set_both_inputs(const std::string& value, LevelInput& in, std::string& message) {
+    if (value.rfind("alsa:", 0) != 0) {
+        message = "input takes alsa:DEVICE (a sound card's capture for both inputs)";
+        return false;
+    }
+    LevelInput next = in;
+    if (!parse_source(value + ":1", false, next.left, message) || !parse_source(value + ":2", true, next.right, message))
+        return false;
+    next.left.text = value + ":1";
+    next.right.text = value + ":2";
+    in = std::move(next);
+    message = "input " + value;
+    return true;
 }
 
 std::string describe_level_input(const LevelInput& in) {

@@ -35,6 +35,8 @@ std::unique_ptr<RecordGenerator> make_peak_generator(const Options& options);
 enum class LevelSetting { NotMine, Done, Error };
 LevelSetting set_level_input(const std::string& name, const std::string& value, LevelInput& in,
                              std::string& message);
+// Both inputs from one capture: "alsa:DEVICE" gives channel 1 to the left input and 2 to the right.
+bool set_both_inputs(const std::string& value, LevelInput& in, std::string& message);
 // "left sine:-20, right noise:-30, over 0"
 std::string describe_level_input(const LevelInput& in);
 

@@ -2,6 +2,8 @@
 // RMS and full-scale samples.
 #include "unit/level_signal.h"
 
+#include "unit/live_capture.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -147,7 +149,7 @@ bool load_wav(const std::string& path, int channel, WavChannel& out, std::string
 bool parse_source(const std::string& text, bool right, ChannelSource& out, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = "signal " + text + ": " + why +
-                " (sine:LEVEL[:FREQ], noise:LEVEL, silence or wav:FILE[:CHANNEL])";
+                " (sine:LEVEL[:FREQ], noise:LEVEL, silence, wav:FILE[:CHANNEL] or alsa:DEVICE[:CHANNEL])";
         return false;
     };
     ChannelSource s;
@@ -185,6 +187,13 @@ bool parse_source(const std::string& text, bool right, ChannelSource& out, std::
         auto w = std::make_shared<WavChannel>();
         if (!load_wav(path, channel, *w, error)) return false;
         s.wav = std::move(w);
+    } else if (kind == "alsa") {
+        s.kind = SourceKind::Live;
+        LiveSpec spec;
+        if (!parse_live_spec(rest, spec, error)) return fail(error);
+        s.live_channel = spec.channel ? spec.channel : right ? 2 : 1;
+        s.live = live_capture(spec.device, s.live_channel, error);
+        if (!s.live) return false;
     } else {
         return fail("unknown kind of signal");
     }
@@ -216,6 +225,14 @@ void render(const ChannelSource& src, uint64_t first, size_t n, int bits, unsign
     case SourceKind::Noise:
         for (size_t i = 0; i < n; ++i)
             out[i] = quantise(amp * noise_sample(noise_state));
+        break;
+    case SourceKind::Live:
+        if (src.live) {
+            src.live->take(src.live_channel, out);
+            if (bits != 24)
+                for (int32_t& v : out) v >>= 24 - bits;
+        }
+        n = out.size();
         break;
     case SourceKind::Wav:
         if (src.wav && !src.wav->samples.empty()) {

@@ -29,7 +29,9 @@ bool parse_wav(const uint8_t* data, size_t n, int channel, const std::string& pa
                std::string& error);
 bool load_wav(const std::string& path, int channel, WavChannel& out, std::string& error);
 
-enum class SourceKind { Silence, Sine, Noise, Wav };
+enum class SourceKind { Silence, Sine, Noise, Wav, Live };
+
+class LiveCapture;
 
 // What feeds one channel. Levels are peak levels in dBFS; above 0 the signal clips at full scale.
 struct ChannelSource {
@@ -37,6 +39,8 @@ struct ChannelSource {
     double level_db = -20.0;
     double freq_hz = kDefaultToneHz;
     std::shared_ptr<const WavChannel> wav;
+    std::shared_ptr<LiveCapture> live; // a sound card's capture
+    int live_channel = 1;
     std::string text = "sine:-20"; // as given, for the settings print
 };
 
@@ -46,12 +50,13 @@ struct LevelInput {
     unsigned over = 0; // full-scale samples put into every record's period of both channels
 };
 
-// "sine:LEVEL[:FREQ]", "noise:LEVEL", "silence" or "wav:FILE[:CHANNEL]". Without a channel number
+// "sine:LEVEL[:FREQ]", "noise:LEVEL", "silence", "wav:FILE[:CHANNEL]" or "alsa:DEVICE[:CHANNEL]". Without a channel number
 // the left input takes the file's first channel and the right input its second (the first of a
 // mono file). False with a message; out is left as it was.
 bool parse_source(const std::string& text, bool right, ChannelSource& out, std::string& error);
 
-// Samples [first, first + n) of a channel in signed integers of the given resolution (16 or 24
+// Samples [first, first + n) of a channel (of a live capture: the samples that arrived since the
+// channel's last render, however many) in signed integers of the given resolution (16 or 24
 // bits), with `over` of them replaced by full-scale values, spread over the n samples with
 // alternating sign. noise_state is the channel's noise generator, advanced by noise samples.
 void render(const ChannelSource& src, uint64_t first, size_t n, int bits, unsigned over,

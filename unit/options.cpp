@@ -2,6 +2,7 @@
 #include "unit/options.h"
 
 #include "unit/level_records.h"
+#include "unit/live_capture.h"
 
 #include <cstdlib>
 #include <sstream>
@@ -41,11 +42,14 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --answer-delay MS   answer MS milliseconds after the switch to 4800 baud (2); the\n"
+           "                      program waits 59 ms for it\n"
            "\n"
            "  level input (the RMS and the peak level meter programs; SIGNAL below):\n"
            "  --left SIGNAL       the signal at the left input (sine:-20)\n"
            "  --right SIGNAL      the signal at the right input (sine:-20)\n"
            "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
+           "  --input alsa:DEVICE both inputs from a sound card's capture: channel 1 left, 2 right\n"
            "\n"
            "  channel status input (the channel status programs):\n"
            "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
@@ -60,6 +64,8 @@ const char* help_text() {
            "                      subframe 1's channel status states (48 kHz when none)\n"
            "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
+           "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
+           "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
            "\n"
            "signals (SIGNAL), sampled at 48 kHz:\n"
@@ -71,14 +77,22 @@ const char* help_text() {
            "  wav:FILE[:CHANNEL]  a 16- or 24-bit PCM WAV file, mono or stereo, in a loop: channel 1\n"
            "                      at the left input, channel 2 (of a mono file 1) at the right one,\n"
            "                      unless CHANNEL (1 or 2) says\n"
+           "  alsa:DEVICE[:CHANNEL]  live capture from an ALSA device (arecord -l lists them;\n"
+           "                      e.g. hw:1,0 or plughw:CARD=Device), at the device's rate; channel\n"
+           "                      1 at the left input, 2 at the right one unless CHANNEL says; the\n"
+           "                      card's channel status and lock state feed the channel status\n"
+           "                      program where the card reports them\n"
            "\n"
            "commands on standard input, one per line:\n"
            "  silent on|off\n"
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  answer-delay MS\n"
            "  left SIGNAL, right SIGNAL\n"
            "  over N\n"
+           "  input alsa:DEVICE   both inputs from a capture\n"
+           "  stall-capture MS    (for tests) the capture's reader stalls once for MS ms\n"
            "  cs BLOCK, cs1 BLOCK, cs2 BLOCK\n"
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
@@ -116,6 +130,12 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--max-secs" ? o.max_secs : o.quiet_after) = d;
+        } else if (a == "--answer-delay") {
+            if (!value(v)) return false;
+            if (!parse_number(v, o.answer_delay_ms)) {
+                error = a + ": not a number of milliseconds: " + v;
+                return false;
+            }
         } else if (a == "--silent") {
             o.silent = true;
         } else if (a == "--answer-second-try") {
@@ -126,6 +146,21 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             if (!value(v)) return false;
             std::string message;
             if (set_level_input(a.substr(2), v, o.level, message) != LevelSetting::Done) {
+                error = a + ": " + message;
+                return false;
+            }
+        } else if (a == "--stall-capture") {
+            if (!value(v)) return false;
+            double ms;
+            if (!parse_number(v, ms) || ms > 60000) {
+                error = a + " takes milliseconds, up to 60000";
+                return false;
+            }
+            o.stall_capture_ms = unsigned(ms);
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            std::string message;
+            if (!set_both_inputs(v, o.level, message)) {
                 error = a + ": " + message;
                 return false;
             }
@@ -158,6 +193,19 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         return Command::Error;
     }
     if (cmd == "quit" || cmd == "exit") return Command::Quit;
+    if (cmd == "input") {
+        return set_both_inputs(arg, o.level, reply) ? Command::Done : Command::Error;
+    }
+    if (cmd == "stall-capture") {
+        double ms;
+        if (!parse_number(arg, ms) || ms > 60000) {
+            reply = "stall-capture takes milliseconds, up to 60000";
+            return Command::Error;
+        }
+        stall_live_inputs(unsigned(ms));
+        reply = "stall-capture " + arg;
+        return Command::Done;
+    }
     if (cmd == "help") {
         reply = help_text();
         return Command::Done;
@@ -171,6 +219,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
           << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
+        s << ", answer-delay " << o.answer_delay_ms;
         s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
@@ -196,6 +245,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
             return Command::Error;
         }
         reply = "quiet-after " + arg;
+        return Command::Done;
+    }
+    if (cmd == "answer-delay") {
+        if (!parse_number(arg, o.answer_delay_ms)) {
+            reply = "answer-delay takes a number of milliseconds";
+            return Command::Error;
+        }
+        reply = "answer-delay " + arg;
         return Command::Done;
     }
     reply = "unknown command " + cmd + " (try help)";

@@ -2,6 +2,8 @@
 // function program and the recognition of a booted program.
 #pragma once
 
+#include "meterlab/level16_program.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,8 +34,9 @@ public:
     }
 };
 
-// Programs the unit knows: the numbers of our DSP programs, and meterlab's program.
-constexpr uint16_t kMeterlabProgram = 0x100;
+// Programs the unit knows: the numbers of our DSP programs, and meterlab's program, which
+// meterlab reads from its DSK file.
+constexpr uint16_t kMeterlabProgram = dsp::kLevel16;
 
 // The program in booted words, 0 when the unit does not know it.
 uint16_t recognise(const std::vector<uint16_t>& words);

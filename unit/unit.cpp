@@ -115,7 +115,8 @@ void Unit::send(const char* what, std::vector<uint8_t> bytes) {
 void Unit::run_program(double t) {
     if (!answering_ || stopped_ || opt_.silent || record_format_since_ < 0) return;
     if (!answered_) {
-        if (t - record_format_since_ < kAnswerDelay) return;
+        // The PC has switched to 4800 baud and discarded what came before; the answer follows.
+        if (t - record_format_since_ < opt_.answer_delay_ms / 1000.0) return;
         if (waits_for_zero_bytes(program_) && zeros_ < 4) return;
         answered_ = true;
         if (opt_.one_byte) {

@@ -17,8 +17,6 @@ namespace unit {
 
 // 10 bit times per character at 4800 baud: 480 characters per second.
 constexpr double kByteTime = 10.0 / 4800.0;
-// After the PC has switched to 4800 baud (and discarded what came before) the answer follows.
-constexpr double kAnswerDelay = 0.002;
 
 class Unit {
 public:

@@ -42,6 +42,10 @@ std::string window_text(HWND hWnd);
 bool is_shown(HWND hWnd);
 bool is_maximized(HWND hWnd);
 bool scroll_bar_shown(HWND hWnd, int bar);
+// A child window's rectangle in its parent's client coordinates.
+RECT child_rect(HWND hWnd);
+// The font set on a control; false when none was set.
+bool control_font(HWND hWnd, LOGFONT* lf);
 int cursor_shown(); // IDC_ARROW or IDC_WAIT, 0 before any set_cursor
 bool invalid(HWND hWnd);
 
@@ -90,6 +94,22 @@ const std::vector<HelpCall>& help_calls();
 // The chooser's answer: the function may edit the font and returns true for OK. Unscripted
 // choosers answer Cancel.
 void script_choose_font(std::function<bool(LOGFONT&)> script);
+
+// --- File dialogs -------------------------------------------------------------------------------
+struct FileDialogCall {
+    bool save = false;
+    std::vector<std::string> filters; // "description|pattern"
+    uint32_t flags = 0;
+    std::string default_ext;
+    std::string offered; // the name the dialog offered
+    std::string file;    // the script sets the chosen path; the title is its name part
+};
+// The script answers one file dialog (open or save), in order: it sets call.file and returns true
+// for OK. Unscripted dialogs answer Cancel. Every dialog shown is kept.
+void script_file_dialog(std::function<bool(FileDialogCall&)> script);
+// Shorthand: the next file dialog chooses path.
+void choose_file(const std::string& path);
+const std::vector<FileDialogCall>& file_dialogs();
 
 // --- Drawing ------------------------------------------------------------------------------------
 // Every primitive that reached a window's target, in device pixels (client coordinates).

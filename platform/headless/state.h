@@ -76,6 +76,8 @@ struct Window {
     uint16_t id = 0;
     bool checked = false;
     bool sorted = false;
+    bool has_font = false;
+    LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
     // Dialogs
@@ -119,6 +121,8 @@ struct State {
     std::vector<ShownDialog> dialogs;
     std::vector<HelpCall> help_calls;
     std::deque<std::function<bool(LOGFONT&)>> font_scripts;
+    std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
+    std::vector<FileDialogCall> file_dialogs;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;

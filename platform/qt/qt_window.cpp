@@ -524,4 +524,9 @@ bool is_window_enabled(HWND hWnd) {
     return w && w->widget && w->widget->isEnabled();
 }
 
+void set_window_font(HWND hCtl, const LOGFONT& lf) {
+    Wnd* w = qtp::find(hCtl);
+    if (w && w->widget) w->widget->setFont(qtp::font_from_logfont(lf, qtp::screen_dpi()));
+}
+
 } // namespace user

@@ -145,6 +145,53 @@ TEST_F(ChStatusRecordTest, BytesAfterTheRecordAreIgnoredUntilTheNextSync) {
     EXPECT_EQ(accepted, 2);
 }
 
+TEST_F(ChStatusRecordTest, StrayHighBitsAtDataPositionsAreDropped) {
+    // Bytes of 0x10 or more are not summed, so the check passes them; only their low nibble counts.
+    struct Case {
+        const char* name;
+        int pos;
+        uint8_t stray; // in place of a 0 nibble
+    };
+    const Case cases[] = {
+        {"subframe 1 block byte 0, low nibble", 1, 0x20},
+        {"subframe 1 block byte 0, high nibble", 2, 0x30},
+        {"subframe 1 flag byte 0", 5, 0x40},
+        {"subframe 2 block byte 0", 97, 0xE0},
+        {"subframe 2 flag byte 23", 192, 0x10},
+        {"count, least significant nibble", 193, 0x50},
+        {"count, most significant nibble", 200, 0x90},
+        {"status code", 201, 0x70},
+    };
+    Content c;
+    c.blocks[0][1] = c.blocks[1][1] = 0x01;
+    c.count = 0x038B0350; // both end nibbles 0
+    const std::vector<uint8_t> plain = record(c);
+    feed(plain);
+    ASSERT_EQ(accepted, 1);
+    const ChStatusRecord want = got;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ASSERT_EQ(plain[k.pos], 0);
+        std::vector<uint8_t> r = plain;
+        r[k.pos] = k.stray;
+        p = ChStatusParser{};
+        accepted = 0;
+        feed(r);
+        ASSERT_EQ(accepted, 1);
+        EXPECT_EQ(0, std::memcmp(got.blocks, want.blocks, sizeof got.blocks));
+        EXPECT_EQ(0, std::memcmp(got.alts, want.alts, sizeof got.alts));
+        EXPECT_EQ(got.count, want.count);
+        EXPECT_EQ(got.Error, want.Error);
+    }
+    // The case a user would see: 0x20 on byte 0's low nibble must not turn "None" into "Reserved state".
+    std::vector<uint8_t> r = plain;
+    r[1] = 0x20;
+    feed(r);
+    const ChStatusModel m = ChStatus_Decode(got.blocks[0], got.blocks[1], got.alts[0], got.alts[1],
+                                            got.count, got.Error, 0);
+    EXPECT_STREQ(m.ChValue[0][3], "None");
+}
+
 struct DebounceCase {
     const char* name;
     std::vector<uint8_t> statuses;

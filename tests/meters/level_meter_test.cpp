@@ -73,11 +73,20 @@ TEST_F(Meter, RmsRecordDrawsValuesAndBars) {
     com.WatchdogCT = 77;
     rms(record({0, 0, 100, 520, 0, 0}));
     EXPECT_EQ(com.WatchdogCT, 0);
-    // RMS left, RMS right, peak left hold, peak right hold (the holds start at 0 dB).
+    // RMS left, RMS right, peak left hold, peak right hold (this record's peaks are at 0 dB).
     EXPECT_EQ(texts(), (Texts{"0.0", "-10.0", "0.0", "0.0"}));
     // Four bars of two or three fills, two markers.
     EXPECT_EQ(ops(DrawOp::Polygon).size(), 2u);
     EXPECT_GE(ops(DrawOp::Rectangle).size(), 8u);
+}
+
+TEST_F(Meter, FreshMeterHoldsTheFirstRecordsLevels) {
+    // A signal at -10 / -20 dB: no 0 dB hold left over from the start.
+    client(800, 400);
+    Paint_LevelRMS(hWnd);
+    headless::clear_draw_ops(hWnd);
+    rms(record({400, 800, 520, 920, 0, 0}));
+    EXPECT_EQ(texts(), (Texts{"-10.0", "-20.0", "-10.0", "-20.0"}));
 }
 
 TEST_F(Meter, RejectedRecordDrawsNothing) {
@@ -204,7 +213,7 @@ TEST_F(Meter, PeakPage) {
     EXPECT_EQ(texts(), want);
     headless::clear_draw_ops(hWnd);
     peak(record({400, 800, 0, 0, 0, 5}));
-    EXPECT_EQ(texts(), (Texts{"0.0", "OVR"})); // the holds start at 0 dB; the right overload
+    EXPECT_EQ(texts(), (Texts{"-10.0", "OVR"})); // the first record sets the holds; the right overload
     EXPECT_EQ(ops(DrawOp::Polygon).size(), 2u);
 }
 

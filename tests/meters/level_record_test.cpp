@@ -11,7 +11,7 @@ namespace {
 
 const MeterParams kParams{2, 40, 0};
 
-// A state whose bars, holds and candidates show nothing (the state at program start shows 0 dB).
+// A state whose bars, holds and candidates show nothing (at program start the bars stand at 0 dB).
 template <class State> State quiet() {
     State s;
     s.peakleftmax = s.peakrightmax = s.peaklefthold = s.peakrighthold = kNoLevel;
@@ -165,6 +165,38 @@ TEST(Record, HoldThroughRecords) {
     feed_rms(s, record({2400, 2400, 0, 0, 0, 0}));
     EXPECT_EQ(s.peaklefthold, 2000);
     EXPECT_EQ(s.peakrighthold, 2000);
+}
+
+TEST(Record, FreshHoldsTakeTheFirstLevels) {
+    // A fresh meter holds "no signal": the first record or demo tick sets the holds, so a quiet
+    // signal never shows a full-scale peak at start.
+    struct Case {
+        const char* name;
+        bool rms, demo;
+        uint16_t left, right; // the holds after the first record or tick
+    };
+    const Case cases[] = {
+        {"RMS meter", true, false, 400, 800},
+        {"peak meter", false, false, 400, 800},
+        {"RMS demo", true, true, 800, 800 + 600},
+        {"peak demo", false, true, 800, 800 + 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelRMSState s;
+        EXPECT_EQ(s.peaklefthold, kNoLevel);
+        EXPECT_EQ(s.peakrighthold, kNoLevel);
+        if (c.demo) {
+            uint16_t cycle = 0;
+            // Base 2331 gives trunc(sqrt(2331 / 32767) * 3000) = 800; no noise left, full noise right.
+            level_demo_tick(s, c.rms ? &s : nullptr, cycle, {2331, 0, 32767}, kParams);
+        } else {
+            EXPECT_EQ(feed(s, c.rms ? &s : nullptr, record({400, 800, 520, 920, 0, 0})), 1);
+        }
+        EXPECT_EQ(s.peaklefthold, c.left);
+        EXPECT_EQ(s.peakrighthold, c.right);
+        EXPECT_EQ(s.peakleftct, kParams.HoldCycles);
+    }
 }
 
 TEST(Record, ShortenedHoldTakesEffect) {

@@ -7,6 +7,7 @@
 #include "platform/user.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "tests/link/alsa_file_device.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
 
@@ -35,7 +36,7 @@ class MeterOverUnit : public ::testing::Test {
   protected:
     void SetUp() override {
         reset_system_state();
-        settings.HoldCycles = 4; // the holds, at 0 dB from the start, drop to the levels quickly
+        settings.HoldCycles = 4; // the holds drop to the levels quickly
         ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
         hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);
@@ -110,6 +111,63 @@ TEST_F(MeterOverUnit, FullScaleBurstsShowOverload) {
             return false;
         },
         8000));
+}
+
+} // namespace
+
+namespace {
+
+// A sound card's capture as the unit's input, through ALSA's file plugin.
+TEST_F(MeterOverUnit, ALiveCaptureReadsItsLevelsOnTheMeter) {
+    alsatest::install_file_devices();
+    unit = std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--input", "alsa:kivtone"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    start(FUNC_RMS);
+    EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
+    EXPECT_TRUE(unit->wait_event(
+        [](const linktest::Event& e) {
+            return e.at("ev") == "capture" && e.at("channel_status") == "options" && e.at("rate") == "48000";
+        },
+        1000));
+}
+
+TEST_F(MeterOverUnit, ALiveCaptureWithFullScaleBurstsShowsOverload) {
+    alsatest::install_file_devices();
+    unit = std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--input", "alsa:kivover"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    start(FUNC_RMS);
+    EXPECT_TRUE(headless::pump_until(
+        [&] {
+            for (const std::string& t : headless::texts(hWnd))
+                if (t == "OVR") return true;
+            return false;
+        },
+        8000));
+}
+
+TEST_F(MeterOverUnit, AStalledCaptureIsCountedAndTheRecordsKeepTheirPace) {
+    alsatest::install_file_devices();
+    unit = std::make_unique<linktest::UnitProcess>(
+        win.path(), std::vector<std::string>{"--input", "alsa:kivtone", "--stall-capture", "1200"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    start(FUNC_RMS);
+    ASSERT_TRUE(unit->wait_event([](const linktest::Event& e) { return e.at("ev") == "overrun"; }, 10000));
+    // Records sent on through the stall: no gap anywhere near the stall's 1.2 s.
+    headless::pump_until([] { return false; }, 300);
+    double last = -1, widest = 0;
+    int records = 0;
+    for (const linktest::Event& e : unit->timeline()) {
+        if (e.at("ev") != "sent" || !e.count("what") || e.at("what") != "record") continue;
+        const double t = linktest::num(e, "t");
+        if (last >= 0) widest = std::max(widest, t - last);
+        last = t;
+        ++records;
+    }
+    EXPECT_GT(records, 20);
+    EXPECT_LT(widest, 0.6);
 }
 
 } // namespace
