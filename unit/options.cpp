@@ -64,6 +64,8 @@ const char* help_text() {
            "                      subframe 1's channel status states (48 kHz when none)\n"
            "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
+           "  --loop              the modifier program's input follows the last good output\n"
+           "                      block the PC sent (its output cabled back to its input)\n"
            "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
            "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
@@ -97,6 +99,7 @@ const char* help_text() {
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
            "  status CODE         set the receiver status\n"
+           "  loop on|off\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -142,6 +145,8 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
+        } else if (a == "--loop") {
+            o.loop = true;
         } else if (a == "--left" || a == "--right" || a == "--over") {
             if (!value(v)) return false;
             std::string message;
@@ -216,7 +221,8 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     if (cmd == "status") {
         std::ostringstream s;
         s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
-          << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
+          << ", one-byte " << (o.one_byte ? "on" : "off") << ", loop " << (o.loop ? "on" : "off")
+          << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
         s << ", answer-delay " << o.answer_delay_ms;
@@ -227,6 +233,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     bool* flag = cmd == "silent" ? &o.silent
                  : cmd == "answer-second-try" ? &o.answer_second_try
                  : cmd == "one-byte" ? &o.one_byte
+                 : cmd == "loop"     ? &o.loop
                                      : nullptr;
     if (flag) {
         if (!parse_switch(arg, *flag)) {

@@ -19,6 +19,7 @@ struct Options {
     double answer_delay_ms = 2;     // the answer follows the PC's switch to 4800 baud this much later
     ChStatusInput chstatus;         // what the channel status program measures
     LevelInput level;               // what the level meter programs measure
+    bool loop = false;              // the modifier's input follows its last good output block
     unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;
 };

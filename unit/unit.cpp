@@ -92,6 +92,7 @@ void Unit::booted(double t) {
                   .boolean("answers", answering_ && !opt_.silent));
     phase_ = Phase::Running;
     gen_ = make_generator(program_, opt_);
+    if (gen_) gen_->attach(&tl_, report_);
     boot_t_ = t;
     answered_ = false;
     stopped_ = false;

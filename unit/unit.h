@@ -30,6 +30,8 @@ public:
     std::vector<uint8_t> tick(double t);
 
     Signal& signal() { return signal_; }
+    // Where the programs report what a user watching the unit wants to see (changed output blocks).
+    void set_report(std::FILE* report) { report_ = report; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -48,6 +50,7 @@ private:
 
     const Options& opt_;
     Timeline& tl_;
+    std::FILE* report_ = nullptr;
     Signal signal_;
 
     LineMode mode_;
