@@ -1,6 +1,7 @@
 // kivunit's settings: from the command line at start, changed by commands on standard input.
 #pragma once
 
+#include "unit/analyser_program.h"
 #include "unit/chstatus_program.h"
 #include "unit/level_signal.h"
 
@@ -18,6 +19,8 @@ struct Options {
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
     ChStatusInput chstatus;         // what the channel status program measures
     LevelInput level;               // what the level meter programs measure
+    AnalyserInput analyser;         // the interface errors and the clock of the analyser program
+    Scenario scenario;              // corrupted records, pauses, the script
     unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;
 };
