@@ -6,7 +6,7 @@
 #include "analyser/analyser_record.h"
 #include "analyser/file_state.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
+#include "analyser/file_commands.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

@@ -1,7 +1,11 @@
-// Common dialogs: font chooser (file and print dialogs follow with their functions).
+// Common dialogs: font chooser and the file open and save dialogs (print dialogs follow with
+// their functions).
 #pragma once
 
 #include "platform/types.h"
+
+#include <cstddef>
+#include <string>
 
 namespace commdlg {
 
@@ -12,5 +16,22 @@ constexpr uint16_t SCREEN_FONTTYPE = 0x2000;
 // Shows the font chooser starting from *lf (with CF_INITTOLOGFONTSTRUCT); on OK writes the
 // choice into *lf and returns true.
 bool choose_font(HWND owner, LOGFONT* lf, uint32_t flags, uint16_t font_type);
+
+// One entry of a file dialog's type list: the text shown ("Error/Level-Analyser-Data (*.erl)")
+// and the pattern it selects ("*.erl"; "*.*" is every file).
+struct FileFilter {
+    const char* description;
+    const char* pattern;
+};
+constexpr uint32_t OFN_OVERWRITEPROMPT = 0x00000002; // ask before replacing an existing file
+
+// The file dialogs, started in the current directory with the first filter selected. file:
+// in, the name offered (empty for none); out, the chosen full path. title: out, the chosen file's
+// name without its directory. default_ext (save only, without the dot, or nullptr): the extension
+// a name typed without one gets, also for the overwrite question. false when cancelled.
+bool get_open_file_name(HWND owner, const FileFilter* filters, size_t count, uint32_t flags, std::string* file,
+                        std::string* title);
+bool get_save_file_name(HWND owner, const FileFilter* filters, size_t count, uint32_t flags, const char* default_ext,
+                        std::string* file, std::string* title);
 
 } // namespace commdlg

@@ -19,19 +19,6 @@ inline void validate_empty_paint(HWND hWnd) {
     gdi::end_paint(hWnd, &ps);
 }
 
-// Channel status modifier
-void Init_ChModify();
-uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled
-void Paint_ChModify(HWND hWnd);
-void Rec_ChModify(HWND hWnd);
-void Demo_ChModify(HWND hWnd);
-void Move_ChModify(HWND hWnd, int16_t x, int16_t y);
-void Click_ChModify(HWND hWnd, int16_t x, int16_t y);
-
-// Files, comments, statistics, printing
-void FileOpen(HWND hWnd);
-uint16_t FileSave(HWND hWnd, uint16_t askName); // 1 when written
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Printing
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void Hardcopy(HWND hWnd);

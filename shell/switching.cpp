@@ -3,6 +3,7 @@
 #include "shell/switching.h"
 
 #include "analyser/analyser_state.h"
+#include "analyser/file_commands.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus_display.h"
 #include "link/link.h"
@@ -10,6 +11,7 @@
 #include "meters/level_rms.h"
 #include "platform/user.h"
 #include "shell/page_scroll.h"
+#include "chstatus/chmodify_display.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

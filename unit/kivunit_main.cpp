@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
             opt.link.c_str());
 
     unit::Unit u(opt, timeline);
+    u.set_report(stdout);
     // One command from standard input or the script, with its timeline events: the command, and the
     // interface errors when they changed.
     uint8_t errors = opt.analyser.errors;

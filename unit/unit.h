@@ -17,8 +17,6 @@ namespace unit {
 
 // 10 bit times per character at 4800 baud: 480 characters per second.
 constexpr double kByteTime = 10.0 / 4800.0;
-// After the PC has switched to 4800 baud (and discarded what came before) the answer follows.
-constexpr double kAnswerDelay = 0.002;
 
 class Unit {
 public:
@@ -35,6 +33,8 @@ public:
     // Boots of function programs (every program that answers) so far, and the time of the last.
     unsigned function_boots() const { return function_boots_; }
     double boot_time() const { return boot_t_; }
+    // Where the programs report what a user watching the unit wants to see (changed output blocks).
+    void set_report(std::FILE* report) { report_ = report; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -54,6 +54,7 @@ private:
 
     const Options& opt_;
     Timeline& tl_;
+    std::FILE* report_ = nullptr;
     Signal signal_;
 
     LineMode mode_;

@@ -80,6 +80,11 @@ const std::vector<ShownDialog>& dialogs();
 void press(HWND hDlg, uint16_t id);
 void scroll(HWND hDlg, uint16_t id, WPARAM code);
 void type(HWND hDlg, uint16_t id, const char* text);
+// The user selects entry `index` of a list (a list box tells its dialog, as a click would).
+void pick(HWND hDlg, uint16_t id, int index);
+// The control or window that has the keyboard focus (0 when none is known).
+HWND focus();
+bool dlg_item_shown(HWND hDlg, uint16_t id);
 bool dialog_open(HWND hDlg);
 bool dlg_item_enabled(HWND hDlg, uint16_t id);
 std::vector<std::string> list_entries(HWND hDlg, uint16_t id);
@@ -94,6 +99,22 @@ const std::vector<HelpCall>& help_calls();
 // The chooser's answer: the function may edit the font and returns true for OK. Unscripted
 // choosers answer Cancel.
 void script_choose_font(std::function<bool(LOGFONT&)> script);
+
+// --- File dialogs -------------------------------------------------------------------------------
+struct FileDialogCall {
+    bool save = false;
+    std::vector<std::string> filters; // "description|pattern"
+    uint32_t flags = 0;
+    std::string default_ext;
+    std::string offered; // the name the dialog offered
+    std::string file;    // the script sets the chosen path; the title is its name part
+};
+// The script answers one file dialog (open or save), in order: it sets call.file and returns true
+// for OK. Unscripted dialogs answer Cancel. Every dialog shown is kept.
+void script_file_dialog(std::function<bool(FileDialogCall&)> script);
+// Shorthand: the next file dialog chooses path.
+void choose_file(const std::string& path);
+const std::vector<FileDialogCall>& file_dialogs();
 
 // --- Drawing ------------------------------------------------------------------------------------
 // Every primitive that reached a window's target, in device pixels (client coordinates).
