@@ -10,7 +10,7 @@
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h" // the modifier's stop check
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "shell/shell.h"
 #include "shell/switching.h"
 

@@ -173,6 +173,10 @@ void message_beep(uint16_t type);
 // default button, Escape and closing the frame are IDCANCEL) and WM_VSCROLL / WM_HSCROLL from
 // scroll bar controls.
 int dialog_box(HWND owner, const char* template_name, DLGPROC proc);
+// The same with a parameter that the procedure gets as lParam of WM_INITDIALOG.
+int dialog_box_param(HWND owner, const char* template_name, DLGPROC proc, LPARAM param);
+// Keyboard focus to a control (or window).
+void set_focus(HWND hWnd);
 void end_dialog(HWND hDlg, int result);
 HWND get_dlg_item(HWND hDlg, uint16_t id);
 uint16_t get_dlg_ctrl_id(HWND hCtl);
@@ -189,7 +193,10 @@ bool is_dlg_button_checked(HWND hDlg, uint16_t id);
 // Checks `id` and clears the other radio buttons first..last.
 void check_radio_button(HWND hDlg, uint16_t first, uint16_t last, uint16_t id);
 
-// List boxes and combo boxes (drop-down lists). A sorted list keeps its entries in order.
+// List boxes and combo boxes (drop-down lists). A sorted list keeps its entries in order. A list
+// box tells its dialog when the user changes its selection: WM_COMMAND with wParam its id and
+// lParam MAKELPARAM(hCtl, LBN_SELCHANGE); changes made by these calls tell nothing.
+constexpr uint16_t LBN_SELCHANGE = 1;
 int list_add_string(HWND hDlg, uint16_t id, const char* text); // index, or -1
 int list_count(HWND hDlg, uint16_t id);
 // Selects the first entry that begins with prefix, compared without regard to case; returns its

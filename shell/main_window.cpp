@@ -7,6 +7,7 @@
 #include "platform/help.h"
 #include "shell/main_window.h"
 #include "shell/page_scroll.h"
+#include "chstatus/chmodify_display.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/setup_dialogs.h"

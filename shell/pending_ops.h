@@ -19,15 +19,6 @@ inline void validate_empty_paint(HWND hWnd) {
     gdi::end_paint(hWnd, &ps);
 }
 
-// Channel status modifier
-void Init_ChModify();
-uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled
-void Paint_ChModify(HWND hWnd);
-void Rec_ChModify(HWND hWnd);
-void Demo_ChModify(HWND hWnd);
-void Move_ChModify(HWND hWnd, int16_t x, int16_t y);
-void Click_ChModify(HWND hWnd, int16_t x, int16_t y);
-
 // Printing
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void Hardcopy(HWND hWnd);

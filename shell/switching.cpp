@@ -11,6 +11,7 @@
 #include "meters/level_rms.h"
 #include "platform/user.h"
 #include "shell/page_scroll.h"
+#include "chstatus/chmodify_display.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

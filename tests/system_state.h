@@ -10,6 +10,9 @@
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
+#include "chstatus/chmodify.h"
+#include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_record.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
@@ -36,4 +39,7 @@ inline void reset_system_state() {
     reset_chstatus_model();
     reset_chstatus_parser();
     reset_chstatus_display();
+    reset_chmodify_state();
+    reset_chmodify_parser();
+    reset_chmodify_display();
 }

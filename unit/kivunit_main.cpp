@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
             opt.link.c_str());
 
     unit::Unit u(opt, timeline);
+    u.set_report(stdout);
     bool stdin_open = true;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     std::string input;

@@ -80,6 +80,11 @@ const std::vector<ShownDialog>& dialogs();
 void press(HWND hDlg, uint16_t id);
 void scroll(HWND hDlg, uint16_t id, WPARAM code);
 void type(HWND hDlg, uint16_t id, const char* text);
+// The user selects entry `index` of a list (a list box tells its dialog, as a click would).
+void pick(HWND hDlg, uint16_t id, int index);
+// The control or window that has the keyboard focus (0 when none is known).
+HWND focus();
+bool dlg_item_shown(HWND hDlg, uint16_t id);
 bool dialog_open(HWND hDlg);
 bool dlg_item_enabled(HWND hDlg, uint16_t id);
 std::vector<std::string> list_entries(HWND hDlg, uint16_t id);

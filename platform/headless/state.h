@@ -107,6 +107,7 @@ struct State {
     uint32_t next_handle = 1;
     HWND main_window = 0;
     HWND active = 0;
+    HWND focus = 0; // the control that has the keyboard focus
     RECT desktop{0, 0, 1024, 768};
     uint16_t next_system_timer = 1;
     std::set<uint16_t> system_timers;

@@ -324,7 +324,12 @@ TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
 
     shell.Comments[FUNC_MODIFIER][0] = 0;
     files.CstNotSaved = 1;
+    // The modifier's stop check asks first; No opens the file without saving.
+    const size_t boxes = headless::message_boxes().size();
+    headless::answer_message_boxes({IDNO});
     open(path("out.CST"));
+    ASSERT_EQ(headless::message_boxes().size(), boxes + 1);
+    EXPECT_EQ(headless::message_boxes()[boxes].text, "Current output state is still not saved.\nSave now?");
     EXPECT_EQ(headless::file_dialogs()[1].filters,
               (std::vector<std::string>{"Channel-Status-Data (*.cst)|*.cst", "All Files (*.*)|*.*"}));
     EXPECT_STREQ(shell.Comments[FUNC_MODIFIER], "Output for tape");
