@@ -6,11 +6,11 @@
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "analyser/file_state.h"
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "shell/shell.h"
 #include "shell/switching.h"
 
