@@ -1,5 +1,6 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
+#include "analyser/printing.h"
 #include "analyser/file_commands.h"
 #include "analyser/statistics_dialogs.h"
 #include "link/link.h"
