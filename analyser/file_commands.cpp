@@ -8,11 +8,11 @@
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "resources/kiv1_ids.h"
 
 #include <cerrno>
@@ -202,10 +202,10 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
 void Set_StartFile(const char* path) { g_start_file = path ? path : ""; }
 
 void Post_StartFile(HWND hWnd) {
-    if (g_start_file.empty()) return;
-    user::post_message(hWnd, WM_COMMAND, IDM_FILEVIEWER, 0);
-    user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
+    if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
+
+bool Has_StartFile() { return !g_start_file.empty(); }
 
 void Open_StartFile(HWND hWnd) {
     std::string path;

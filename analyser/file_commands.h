@@ -22,6 +22,9 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
 
 // The file named on the command line: the program starts with the file viewer showing it.
 void Set_StartFile(const char* path);
-// After the start-up: selects the file viewer and opens the start file, if there is one.
+// After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
+// one; the window then selects the file viewer and Open_StartFile opens the file in it.
 void Post_StartFile(HWND hWnd);
+bool Has_StartFile();
+// Takes the start file (it opens once) and opens it when the file viewer runs.
 void Open_StartFile(HWND hWnd);

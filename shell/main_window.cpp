@@ -126,7 +126,10 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
-    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
+    case IDM_OPENSTARTFILE:
+        if (Has_StartFile()) SelectFunction(hWnd, FUNC_FILEVIEWER);
+        Open_StartFile(hWnd);
+        break;
     default: return false;
     }
     return true;
