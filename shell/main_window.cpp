@@ -1,10 +1,14 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
+#include "analyser/printing.h"
+#include "analyser/file_commands.h"
+#include "analyser/statistics_dialogs.h"
 #include "link/link.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "shell/main_window.h"
 #include "shell/page_scroll.h"
+#include "chstatus/chmodify_display.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/setup_dialogs.h"
@@ -62,6 +66,7 @@ void start_up(HWND hWnd) {
     BootIdle();
     user::set_cursor(shell.hArrow);
     user::dialog_box(hWnd, "AboutBox", ABOUT);
+    Post_StartFile(hWnd); // a file named on the command line opens in the file viewer
 }
 
 bool is_analyser_button(HWND hCtl) {
@@ -118,6 +123,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, kMenuContext); break;
+    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
     default: return false;
     }
     return true;

@@ -1,13 +1,16 @@
 // Shell state and the program entry: the window class, the main window and the message loop.
 #include "shell/shell.h"
 
+#include "analyser/file_commands.h"
 #include "platform/gdi.h"
 
 ShellState shell;
 
 void reset_shell_state() { shell = ShellState{}; }
 
-int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char*, int nCmdShow) {
+// lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started.
+int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
+    Set_StartFile(lpCmdLine);
     if (!hPrevInstance && !InitApplication(hInstance)) return 0;
     if (!InitInstance(hInstance, nCmdShow)) return 0;
     return user::run_message_loop();

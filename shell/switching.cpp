@@ -2,6 +2,8 @@
 // the current function, the link watchdog and the default window positions.
 #include "shell/switching.h"
 
+#include "analyser/analyser_state.h"
+#include "analyser/file_commands.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus_display.h"
 #include "link/link.h"
@@ -9,6 +11,7 @@
 #include "meters/level_rms.h"
 #include "platform/user.h"
 #include "shell/page_scroll.h"
+#include "chstatus/chmodify_display.h"
 #include "shell/pending_ops.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -85,9 +88,9 @@ void restart_analyser_link(HWND hWnd) {
     wait();
     EndComm();
     if (StartCom(hWnd) == 0) {
-        AnalyserControls& a = analyser_controls;
-        if (a.AcqState == 1) {
-            a.AcqState = 2;
+        const AnalyserControls& a = analyser_controls;
+        if (analyser.AcqState == 1) {
+            analyser.AcqState = 2;
             user::enable_window(a.hStartBtn, false);
             user::enable_window(a.hStopBtn, false);
             user::enable_window(a.hResetBtn, true);

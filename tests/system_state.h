@@ -2,11 +2,17 @@
 // sees what another left behind.
 #pragma once
 
+#include "analyser/analyser.h"
+#include "analyser/analyser_layout.h"
+#include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
 #include "analyser/file_state.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
+#include "chstatus/chmodify.h"
+#include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_record.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
@@ -23,6 +29,9 @@ inline void reset_system_state() {
     reset_link_state();
     reset_file_state();
     reset_analyser_state();
+    reset_analyser_live();
+    reset_analyser_display();
+    analyser_controls = AnalyserControls{};
     reset_page_scroll();
     reset_meter_display();
     reset_level_rms();
@@ -30,4 +39,7 @@ inline void reset_system_state() {
     reset_chstatus_model();
     reset_chstatus_parser();
     reset_chstatus_display();
+    reset_chmodify_state();
+    reset_chmodify_parser();
+    reset_chmodify_display();
 }

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     unit::SerialLine& pty = *serial;
 
     unit::Unit u(opt, timeline);
+    u.set_report(stdout);
     bool stdin_open = true;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     std::string input;

@@ -45,6 +45,8 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --answer-delay MS   answer MS milliseconds after the switch to 4800 baud (2); the\n"
+           "                      program waits 59 ms for it\n"
            "\n"
            "  level input (the RMS and the peak level meter programs; SIGNAL below):\n"
            "  --left SIGNAL       the signal at the left input (sine:-20)\n"
@@ -65,6 +67,8 @@ const char* help_text() {
            "                      subframe 1's channel status states (48 kHz when none)\n"
            "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
+           "  --loop              the modifier program's input follows the last good output\n"
+           "                      block the PC sent (its output cabled back to its input)\n"
            "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
            "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
@@ -89,6 +93,7 @@ const char* help_text() {
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  answer-delay MS\n"
            "  left SIGNAL, right SIGNAL\n"
            "  over N\n"
            "  input alsa:DEVICE   both inputs from a capture\n"
@@ -97,6 +102,7 @@ const char* help_text() {
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
            "  status CODE         set the receiver status\n"
+           "  loop on|off\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -132,12 +138,20 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--max-secs" ? o.max_secs : o.quiet_after) = d;
+        } else if (a == "--answer-delay") {
+            if (!value(v)) return false;
+            if (!parse_number(v, o.answer_delay_ms)) {
+                error = a + ": not a number of milliseconds: " + v;
+                return false;
+            }
         } else if (a == "--silent") {
             o.silent = true;
         } else if (a == "--answer-second-try") {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
+        } else if (a == "--loop") {
+            o.loop = true;
         } else if (a == "--left" || a == "--right" || a == "--over") {
             if (!value(v)) return false;
             std::string message;
@@ -216,9 +230,11 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     if (cmd == "status") {
         std::ostringstream s;
         s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
-          << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
+          << ", one-byte " << (o.one_byte ? "on" : "off") << ", loop " << (o.loop ? "on" : "off")
+          << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
+        s << ", answer-delay " << o.answer_delay_ms;
         s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
         reply = s.str();
         return Command::Done;
@@ -226,6 +242,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     bool* flag = cmd == "silent" ? &o.silent
                  : cmd == "answer-second-try" ? &o.answer_second_try
                  : cmd == "one-byte" ? &o.one_byte
+                 : cmd == "loop"     ? &o.loop
                                      : nullptr;
     if (flag) {
         if (!parse_switch(arg, *flag)) {
@@ -244,6 +261,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
             return Command::Error;
         }
         reply = "quiet-after " + arg;
+        return Command::Done;
+    }
+    if (cmd == "answer-delay") {
+        if (!parse_number(arg, o.answer_delay_ms)) {
+            reply = "answer-delay takes a number of milliseconds";
+            return Command::Error;
+        }
+        reply = "answer-delay " + arg;
         return Command::Done;
     }
     reply = "unknown command " + cmd + " (try help)";

@@ -17,8 +17,10 @@ struct Options {
     bool answer_second_try = false; // of the boots of answering programs only every second answers
     bool one_byte = false;          // answers with a single byte, then stays quiet
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off
+    double answer_delay_ms = 2;     // the answer follows the PC's switch to 4800 baud this much later
     ChStatusInput chstatus;         // what the channel status program measures
     LevelInput level;               // what the level meter programs measure
+    bool loop = false;              // the modifier's input follows its last good output block
     unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;
 };

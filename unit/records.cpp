@@ -4,7 +4,9 @@
 
 #include "link/dsp_programs.h"
 #include "unit/chstatus_program.h"
+#include "unit/level16_records.h"
 #include "unit/level_records.h"
+#include "unit/modifier_program.h"
 #include "unit/options.h"
 
 #include <cmath>
@@ -51,21 +53,13 @@ private:
     size_t nibbles_, status_at_;
 };
 
-// The modifier sends its input records; the output blocks the PC answers with are only logged.
-class ModifierRecords : public PlainRecords {
-public:
-    ModifierRecords() : PlainRecords(97, 97) {}
-};
-
-// Hook for meterlab's program, which comes from its DSK file: recognised once that file exists.
-uint16_t recognise_meterlab(const std::vector<uint16_t>&) { return 0; }
 
 } // namespace
 
 uint16_t recognise(const std::vector<uint16_t>& words) {
     uint16_t n = dsp::program_number(words.data(), words.size());
-    if (n >= dsp::kIdle && n <= dsp::kModifier) return n;
-    return recognise_meterlab(words);
+    if ((n >= dsp::kIdle && n <= dsp::kModifier) || n == kMeterlabProgram) return n;
+    return dsp::kUnknown;
 }
 
 std::string program_name(uint16_t program) {
@@ -97,8 +91,8 @@ std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options&
     case dsp::kPeak: return make_peak_generator(options);                // 26 bytes after the sync
     case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
     case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
-    case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync
-    case kMeterlabProgram: return std::make_unique<LevelRecords>(4, true); // 18 bytes after the sync
+    case dsp::kModifier: return std::make_unique<ModifierRecords>(options); // 98 items after the sync
+    case kMeterlabProgram: return make_level16_generator(options);       // 18 bytes after the sync
     default: return nullptr;
     }
 }

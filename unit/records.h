@@ -2,8 +2,11 @@
 // function program and the recognition of a booted program.
 #pragma once
 
+#include "meterlab/level16_program.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,10 +33,14 @@ public:
     virtual void received(const uint8_t* data, size_t n, double t) {
         (void)data, (void)n, (void)t;
     }
+    // Where a program logs what it receives, and where it reports changes for the user (either
+    // may be null).
+    virtual void attach(class Timeline* timeline, std::FILE* report) { (void)timeline, (void)report; }
 };
 
-// Programs the unit knows: the numbers of our DSP programs, and meterlab's program.
-constexpr uint16_t kMeterlabProgram = 0x100;
+// Programs the unit knows: the numbers of our DSP programs, and meterlab's program, which
+// meterlab reads from its DSK file.
+constexpr uint16_t kMeterlabProgram = dsp::kLevel16;
 
 // The program in booted words, 0 when the unit does not know it.
 uint16_t recognise(const std::vector<uint16_t>& words);

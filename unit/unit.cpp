@@ -92,6 +92,7 @@ void Unit::booted(double t) {
                   .boolean("answers", answering_ && !opt_.silent));
     phase_ = Phase::Running;
     gen_ = make_generator(program_, opt_);
+    if (gen_) gen_->attach(&tl_, report_);
     boot_t_ = t;
     answered_ = false;
     stopped_ = false;
@@ -115,7 +116,8 @@ void Unit::send(const char* what, std::vector<uint8_t> bytes) {
 void Unit::run_program(double t) {
     if (!answering_ || stopped_ || opt_.silent || record_format_since_ < 0) return;
     if (!answered_) {
-        if (t - record_format_since_ < kAnswerDelay) return;
+        // The PC has switched to 4800 baud and discarded what came before; the answer follows.
+        if (t - record_format_since_ < opt_.answer_delay_ms / 1000.0) return;
         if (waits_for_zero_bytes(program_) && zeros_ < 4) return;
         answered_ = true;
         if (opt_.one_byte) {

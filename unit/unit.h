@@ -17,8 +17,6 @@ namespace unit {
 
 // 10 bit times per character at 4800 baud: 480 characters per second.
 constexpr double kByteTime = 10.0 / 4800.0;
-// After the PC has switched to 4800 baud (and discarded what came before) the answer follows.
-constexpr double kAnswerDelay = 0.002;
 
 class Unit {
 public:
@@ -34,6 +32,8 @@ public:
     std::vector<uint8_t> tick(double t);
 
     Signal& signal() { return signal_; }
+    // Where the programs report what a user watching the unit wants to see (changed output blocks).
+    void set_report(std::FILE* report) { report_ = report; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -52,6 +52,7 @@ private:
 
     const Options& opt_;
     Timeline& tl_;
+    std::FILE* report_ = nullptr;
     Signal signal_;
 
     LineMode mode_;

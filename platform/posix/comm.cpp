@@ -2,6 +2,7 @@
 // the device has no modem lines), a reader thread that drains the device into the receive queue
 // and posts the receive notifications.
 #include "platform/comm.h"
+#include "platform/posix/comm_reader.h"
 
 #include "platform/kernel.h"
 #include "platform/posix/comm_net.h"
@@ -31,9 +32,6 @@ namespace comm {
 namespace {
 
 constexpr int kPorts = 4;
-// The reader wakes at least this often to re-check a pending notification (the program may have
-// read part of the queue and left the rest above the threshold).
-constexpr int kReaderTickMs = 50;
 
 struct Port {
     bool open = false;
@@ -41,6 +39,7 @@ struct Port {
     int wake[2] = {-1, -1}; // pipe: wakes the reader for a new threshold or for closing
     std::thread reader;
     std::atomic<bool> stop{false};
+    std::atomic<uint64_t> wakeups{0};
 
     std::mutex m; // guards everything below
     std::vector<uint8_t> rx; // ring buffer, the receive queue
@@ -186,6 +185,7 @@ void reader_loop(Port* pp, int id) {
         }
         pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
         int r = poll(fds, 2, kReaderTickMs);
+        p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             char drain[64];
@@ -265,6 +265,7 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.armed = false;
     p.dtr_low = false;
     p.stop.store(false);
+    p.wakeups.store(0);
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
 }
@@ -483,6 +484,11 @@ bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_thresh
     }
     wake_reader(*p); // bytes already waiting may have reached the threshold
     return true;
+}
+
+uint64_t reader_wakeups(int id) {
+    Port* p = port_of(id);
+    return p ? p->wakeups.load() : 0;
 }
 
 int close_comm(int id) {

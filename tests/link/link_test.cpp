@@ -198,6 +198,18 @@ TEST_F(Link, OneByteIsNoAnswer) {
     EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), 0);
 }
 
+TEST_F(Link, AnAnswerLongAfterTheDeadlineIsNone) {
+    // The exact deadline is tested in simulated time; here the option reaches the running unit.
+    start_unit({"--answer-delay", "1000"});
+    shell.functsel = FUNC_RMS;
+    headless::answer_message_boxes({IDOK, IDNO});
+    EXPECT_EQ(StartCom(hwnd), 2);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, kNoAnswerText);
+    EXPECT_EQ(events("boot").size(), 3u);
+    EXPECT_TRUE(events("sent").empty()); // each try's reset came before the answer was due
+}
+
 TEST_F(Link, APortInUseOffersTheDemo) {
     PtyPair pty;
     win.map_port(2, pty.slave());

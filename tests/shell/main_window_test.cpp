@@ -289,11 +289,20 @@ TEST_F(ShellTest, FileCommandsSetTheTitleAfterwards) {
     demo();
     headless::command(hWnd, IDM_ANALYSER);
     std::strcpy(files.CurFileName, "TAKE2.ERL");
-    for (uint16_t command : {IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_COMMENT, IDM_STATISTICS}) {
-        SCOPED_TRACE(command);
+    std::strcpy(files.CurPathName, (windir.path() + "/TAKE2.ERL").c_str());
+    // Open resets the recording first, which names it NEW.ERL again; its dialog is cancelled.
+    struct Case {
+        uint16_t command;
+        const char* name;
+    };
+    const Case cases[] = {{IDM_SAVE, "TAKE2.ERL"},       {IDM_SAVEAS, "TAKE2.ERL"}, {IDM_COMMENT, "TAKE2.ERL"},
+                          {IDM_STATISTICS, "TAKE2.ERL"}, {IDM_OPEN, "NEW.ERL"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
         user::set_window_text(hWnd, "stale");
-        EXPECT_EQ(headless::command(hWnd, command), 0);
-        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Error And Level Analyser: TAKE2.ERL (Demo Mode)");
+        EXPECT_EQ(headless::command(hWnd, c.command), 0);
+        EXPECT_EQ(headless::window_text(hWnd),
+                  std::string("OXA KIV 1 - Error And Level Analyser: ") + c.name + " (Demo Mode)");
     }
 }
 

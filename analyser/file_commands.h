@@ -1,0 +1,25 @@
+// File Open, Save and Save As of the analyser and the file viewer (".erl") and of the channel
+// status modifier (".cst"), and the file a program start names.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <string>
+
+// Open (functions 4, 5, 6): the reset or stop check first, then the open dialog and the file.
+void FileOpen(HWND hWnd);
+// Save (askName 0) and Save As (askName 1); a name is also asked for the default names
+// "new.erl" and "new.cst". 1 when the file was written, 0 when cancelled or not written.
+uint16_t FileSave(HWND hWnd, uint16_t askName);
+// Reads the analyser file at path into the recording (after the caller's reset): the header
+// texts, the steps and their statistics, the stopped page, the names (title: the file's name). A
+// file that cannot be read is told to the user; false then.
+bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
+
+// The file named on the command line: the program starts with the file viewer showing it.
+void Set_StartFile(const char* path);
+// After the start-up: selects the file viewer and opens the start file, if there is one.
+void Post_StartFile(HWND hWnd);
+void Open_StartFile(HWND hWnd);
+constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window, not in the menu

@@ -1,0 +1,54 @@
+// The DSK file loader: opens the file, resets the unit, checks the whole file, then sends its words.
+#include "meterlab/dsk_loader.h"
+
+#include "link/link.h"
+#include "link/word_stream.h"
+#include "meterlab/dsk_file.h"
+#include "meterlab/meterlab.h"
+#include "platform/user.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void file_message(const char* format, const char* filename) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, filename);
+    user::message_box(lab.hKIVWnd, text, kLabCaption, MB_OK);
+}
+
+// The count of words sent so far, on the standard output when that is a terminal (a windowed
+// program's output is seen nowhere else).
+void progress(size_t index) {
+    std::printf("\r%zu words", index);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int16_t load_DSK(const char* filename) {
+    std::FILE* file = std::fopen(filename, "r");
+    if (!file) {
+        file_message("Could not open file: %s\n", filename);
+        return 1;
+    }
+    reset(); // before the file is examined
+    // The whole file is read and checked before the first byte goes out, so that a broken file
+    // leaves the unit in its reset rather than with part of a program.
+    dsk::Reader reader;
+    char chunk[4096];
+    size_t n = 0;
+    while (!dsk::done(reader) && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        dsk::feed(reader, std::string_view(chunk, n));
+    const bool unreadable = std::ferror(file) != 0;
+    std::fclose(file);
+    if (dsk::finish(reader) != dsk::Error::None || unreadable) {
+        file_message("Not a valid DSK file: %s\n", filename);
+        return 1;
+    }
+    const bool shown = isatty(STDOUT_FILENO) == 1;
+    SendWordStream(reader.words.data(), reader.words.size(), shown ? progress : nullptr);
+    if (shown) std::printf("\r%zu words\n", reader.words.size());
+    return 0;
+}

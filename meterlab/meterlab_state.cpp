@@ -1,0 +1,18 @@
+// meterlab's state and its start values.
+#include "meterlab/meterlab.h"
+
+#include "link/link.h"
+#include "shell/settings.h"
+
+MeterlabState lab;
+
+void reset_meterlab_state() {
+    lab = MeterlabState{};
+    reset_settings();
+    reset_link_state();
+    com.idComDev = 0; // meterlab marks a closed port with 0
+}
+
+MeterParams lab_meter_params() {
+    return {settings.OverMax, lab.HoldTime, settings.IgnErr};
+}
