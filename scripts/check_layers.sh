@@ -17,7 +17,7 @@ declare -A allowed=(
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
   [tools]="platform resources base link meters chstatus analyser tools"
-  [unit]="link meterlab unit"      # the pure program layouts of link/ and meterlab/
+  [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
 )
 
 status=0
