@@ -6,12 +6,13 @@
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "analyser/file_state.h"
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "shell/shell.h"
+#include "shell/switching.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -189,15 +190,15 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
 void Set_StartFile(const char* path) { g_start_file = path ? path : ""; }
 
 void Post_StartFile(HWND hWnd) {
-    if (g_start_file.empty()) return;
-    user::post_message(hWnd, WM_COMMAND, IDM_FILEVIEWER, 0);
-    user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
+    if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 
 void Open_StartFile(HWND hWnd) {
     std::string path;
     path.swap(g_start_file);
-    if (path.empty() || shell.functsel != FUNC_FILEVIEWER) return;
+    if (path.empty()) return;
+    SelectFunction(hWnd, FUNC_FILEVIEWER);
+    if (shell.functsel != FUNC_FILEVIEWER) return;
     Open_ErlPath(hWnd, path, title_of(path));
     WindowText(hWnd);
 }

@@ -19,7 +19,8 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
 
 // The file named on the command line: the program starts with the file viewer showing it.
 void Set_StartFile(const char* path);
-// After the start-up: selects the file viewer and opens the start file, if there is one.
+// After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
+// one; Open_StartFile then selects the file viewer and opens it.
 void Post_StartFile(HWND hWnd);
 void Open_StartFile(HWND hWnd);
 constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window, not in the menu
