@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <strings.h>
@@ -199,7 +200,12 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     return 1;
 }
 
-void Set_StartFile(const char* path) { g_start_file = path ? path : ""; }
+void Set_StartFile(const char* path) {
+    g_start_file = path ? path : "";
+    // The statistics show the full path, as after File Open.
+    std::error_code ignored;
+    if (!g_start_file.empty()) g_start_file = std::filesystem::absolute(g_start_file, ignored).lexically_normal().string();
+}
 
 void Post_StartFile(HWND hWnd) {
     if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
