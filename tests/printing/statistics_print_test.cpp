@@ -141,7 +141,7 @@ TEST_F(StatisticsPrintTest, PrinterThatRefusesTheDocumentIsToldAndFreed) {
         c.refuse_documents = true;
         return true;
     });
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     EXPECT_TRUE(jobs().empty());
     EXPECT_EQ(headless::open_printer_contexts(), 0);
     EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
