@@ -101,6 +101,14 @@ std::string title_of(const std::string& path) {
 
 } // namespace
 
+bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title) {
+    File f = open_for_reading(hWnd, path);
+    if (!f) return false;
+    take_names(path, title);
+    read_cst(f.get());
+    return true;
+}
+
 bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title) {
     File f = open_for_reading(hWnd, path);
     if (!f) return false;
@@ -130,10 +138,7 @@ void FileOpen(HWND hWnd) {
     if (is_erl_function()) {
         Open_ErlPath(hWnd, path, title);
     } else {
-        File f = open_for_reading(hWnd, path);
-        if (!f) return;
-        take_names(path, title);
-        read_cst(f.get());
+        Open_CstPath(hWnd, path, title);
     }
     WindowText(hWnd);
 }
@@ -188,16 +193,26 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
 
 void Set_StartFile(const char* path) { g_start_file = path ? path : ""; }
 
+// A channel status file by its extension; every other file is taken for an analyser file.
+bool is_cst_path(const std::string& path) {
+    return path.size() >= 4 && !strcasecmp(path.c_str() + path.size() - 4, ".cst");
+}
+
 void Post_StartFile(HWND hWnd) {
     if (g_start_file.empty()) return;
-    user::post_message(hWnd, WM_COMMAND, IDM_FILEVIEWER, 0);
+    user::post_message(hWnd, WM_COMMAND, is_cst_path(g_start_file) ? IDM_MODIFIER : IDM_FILEVIEWER, 0);
     user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 
 void Open_StartFile(HWND hWnd) {
     std::string path;
     path.swap(g_start_file);
-    if (path.empty() || shell.functsel != FUNC_FILEVIEWER) return;
-    Open_ErlPath(hWnd, path, title_of(path));
+    // The function was not started (the user declined the demo mode): nothing to open into.
+    if (is_cst_path(path) && shell.functsel == FUNC_MODIFIER)
+        Open_CstPath(hWnd, path, title_of(path));
+    else if (!is_cst_path(path) && shell.functsel == FUNC_FILEVIEWER)
+        Open_ErlPath(hWnd, path, title_of(path));
+    else
+        return;
     WindowText(hWnd);
 }

@@ -17,7 +17,13 @@ uint16_t FileSave(HWND hWnd, uint16_t askName);
 // file that cannot be read is told to the user; false then.
 bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
 
-// The file named on the command line: the program starts with the file viewer showing it.
+// Reads the channel status file at path into the modifier's output state (after its stop check):
+// the comment, the rows, the names. A file that cannot be read is told to the user; false then.
+bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title);
+
+// The file named on the command line: the program starts with the file viewer showing an analyser
+// file, or with the modifier holding a channel status file (".cst").
+bool is_cst_path(const std::string& path);
 void Set_StartFile(const char* path);
 // After the start-up: selects the file viewer and opens the start file, if there is one.
 void Post_StartFile(HWND hWnd);
