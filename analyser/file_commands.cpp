@@ -198,9 +198,15 @@ bool is_cst_path(const std::string& path) {
     return path.size() >= 4 && !strcasecmp(path.c_str() + path.size() - 4, ".cst");
 }
 
+uint16_t StartFile_Function() {
+    if (g_start_file.empty()) return FUNC_NONE;
+    return is_cst_path(g_start_file) ? FUNC_MODIFIER : FUNC_FILEVIEWER;
+}
+
+// One message: the function is selected when it is handled, so that nothing else that the start
+// of the function lets through can come between the selection and the file.
 void Post_StartFile(HWND hWnd) {
     if (g_start_file.empty()) return;
-    user::post_message(hWnd, WM_COMMAND, is_cst_path(g_start_file) ? IDM_MODIFIER : IDM_FILEVIEWER, 0);
     user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 

@@ -25,7 +25,10 @@ bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title);
 // file, or with the modifier holding a channel status file (".cst").
 bool is_cst_path(const std::string& path);
 void Set_StartFile(const char* path);
-// After the start-up: selects the file viewer and opens the start file, if there is one.
+// After the start-up: asks the main window to start the file's function and open the file.
 void Post_StartFile(HWND hWnd);
+// The function the start file needs (the file viewer or the modifier), FUNC_NONE without one.
+uint16_t StartFile_Function();
+// Opens the start file into the function, once that function runs.
 void Open_StartFile(HWND hWnd);
 constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window, not in the menu

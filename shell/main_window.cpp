@@ -65,7 +65,7 @@ void start_up(HWND hWnd) {
     BootIdle();
     user::set_cursor(shell.hArrow);
     user::dialog_box(hWnd, "AboutBox", ABOUT);
-    Post_StartFile(hWnd); // a file named on the command line opens in the file viewer
+    Post_StartFile(hWnd); // a file named on the command line opens in its function
 }
 
 bool is_analyser_button(HWND hCtl) {
@@ -122,7 +122,12 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, kMenuContext); break;
-    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
+    case IDM_OPENSTARTFILE:
+        if (const uint16_t f = StartFile_Function()) {
+            SelectFunction(hWnd, f);
+            Open_StartFile(hWnd);
+        }
+        break;
     default: return false;
     }
     return true;

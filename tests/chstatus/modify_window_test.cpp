@@ -405,7 +405,8 @@ TEST_F(ModifyWindow, ChannelStatusFileNamedAtTheStart) {
     Post_StartFile(hwnd);
     headless::pump();
     ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0], IDM_MODIFIER);
+    EXPECT_EQ(commands[0], IDM_OPENSTARTFILE);
+    EXPECT_EQ(StartFile_Function(), FUNC_MODIFIER);
 
     // Not started (the demo mode declined): nothing is loaded.
     shell.functsel = FUNC_NONE;
