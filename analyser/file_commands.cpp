@@ -6,12 +6,13 @@
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "analyser/file_state.h"
+#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "shell/shell.h"
+#include "shell/switching.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -198,27 +199,22 @@ bool is_cst_path(const std::string& path) {
     return path.size() >= 4 && !strcasecmp(path.c_str() + path.size() - 4, ".cst");
 }
 
-uint16_t StartFile_Function() {
-    if (g_start_file.empty()) return FUNC_NONE;
-    return is_cst_path(g_start_file) ? FUNC_MODIFIER : FUNC_FILEVIEWER;
-}
-
-// One message: the function is selected when it is handled, so that nothing else that the start
-// of the function lets through can come between the selection and the file.
 void Post_StartFile(HWND hWnd) {
-    if (g_start_file.empty()) return;
-    user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
+    if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 
 void Open_StartFile(HWND hWnd) {
     std::string path;
     path.swap(g_start_file);
-    // The function was not started (the user declined the demo mode): nothing to open into.
-    if (is_cst_path(path) && shell.functsel == FUNC_MODIFIER)
+    if (path.empty()) return;
+    // The file's function is started here; the user may decline the demo mode, and then there is
+    // nothing to open into.
+    const uint16_t function = is_cst_path(path) ? FUNC_MODIFIER : FUNC_FILEVIEWER;
+    SelectFunction(hWnd, function);
+    if (shell.functsel != function) return;
+    if (function == FUNC_MODIFIER)
         Open_CstPath(hWnd, path, title_of(path));
-    else if (!is_cst_path(path) && shell.functsel == FUNC_FILEVIEWER)
-        Open_ErlPath(hWnd, path, title_of(path));
     else
-        return;
+        Open_ErlPath(hWnd, path, title_of(path));
     WindowText(hWnd);
 }

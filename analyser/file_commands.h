@@ -25,10 +25,8 @@ bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title);
 // file, or with the modifier holding a channel status file (".cst").
 bool is_cst_path(const std::string& path);
 void Set_StartFile(const char* path);
-// After the start-up: asks the main window to start the file's function and open the file.
+// After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
+// one; Open_StartFile then selects the file's function (the file viewer, or the modifier for ".cst") and opens it there.
 void Post_StartFile(HWND hWnd);
-// The function the start file needs (the file viewer or the modifier), FUNC_NONE without one.
-uint16_t StartFile_Function();
-// Opens the start file into the function, once that function runs.
 void Open_StartFile(HWND hWnd);
 constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window, not in the menu

@@ -39,14 +39,7 @@ bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
     return true;
 }
 
-void show_file_state(HWND hDlg) {
-    const char* text = files.CurPathName;
-    if (analyser.AcqState == 1) text = "Data acquisition is still running!";
-    else if (files.ErlNotSaved) text = "Data are still not saved!";
-    char shown[sizeof files.CurPathName + 1] = {};
-    std::snprintf(shown, sizeof shown, "%s", text);
-    user::set_dlg_item_text(hDlg, IDC_FILENAME, shown);
-}
+void show_file_state(HWND hDlg) { user::set_dlg_item_text(hDlg, IDC_FILENAME, FileState_Text().c_str()); }
 
 void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_TITLE, analyser.Title);

@@ -31,6 +31,9 @@ void reset_chstatus_display();
 // kChWidthSample is textwidth wide. Sets the steps of the page scroll state (a direction that fits
 // gets position 0 and page step 0) and takes its positions for the shift.
 ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& scroll);
+// The page the layout scrolls: the table with 2m on either side and lh/2 above and below, in
+// the table's unscrolled coordinates. A hardcopy maps it onto paper.
+RECT ChStatus_PageRect(const ChStatusLayout& g);
 // The same for any table of width tw and height th, in three columns, with the same margins,
 // centring and steps.
 ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw, long th, PageScroll& scroll);

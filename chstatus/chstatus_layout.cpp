@@ -64,6 +64,10 @@ ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw_, long th_, PageScro
     return g;
 }
 
+RECT ChStatus_PageRect(const ChStatusLayout& g) {
+    return {c16(g.left - 2L * g.m), c16(g.top - g.lh / 2), c16(g.right + 2L * g.m), c16(g.bottom + g.lh / 2)};
+}
+
 int16_t ChStatus_ColumnX(const ChStatusLayout& g, int j) {
     switch (j) {
     case 0: return g.left;

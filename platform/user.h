@@ -61,6 +61,8 @@ constexpr uint16_t CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002;
 // Window styles
 constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000;
 constexpr uint32_t WS_HSCROLL = 0x00100000, WS_VSCROLL = 0x00200000, WS_DISABLED = 0x08000000;
+// A pop-up window has no caption, menu or frame of its own; with WS_BORDER a thin line around it.
+constexpr uint32_t WS_POPUP = 0x80000000, WS_BORDER = 0x00800000;
 
 // System colours (gdi::get_sys_color)
 constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16;

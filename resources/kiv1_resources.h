@@ -8,6 +8,7 @@ extern const res::DialogResource kiv1_about_box;
 extern const res::DialogResource kiv1_hw_setup;
 extern const res::DialogResource kiv1_lm_setup;
 extern const res::DialogResource kiv1_win_setup;
+extern const res::DialogResource kiv1_page_box;
 extern const res::DialogResource kiv1_procon_box;
 extern const res::DialogResource kiv1_modify_box;
 extern const res::DialogResource kiv1_value_box;

@@ -1,5 +1,6 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
+#include "analyser/printing.h"
 #include "analyser/file_commands.h"
 #include "analyser/statistics_dialogs.h"
 #include "link/link.h"
@@ -122,12 +123,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, kMenuContext); break;
-    case IDM_OPENSTARTFILE:
-        if (const uint16_t f = StartFile_Function()) {
-            SelectFunction(hWnd, f);
-            Open_StartFile(hWnd);
-        }
-        break;
+    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
     default: return false;
     }
     return true;

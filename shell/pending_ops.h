@@ -19,6 +19,3 @@ inline void validate_empty_paint(HWND hWnd) {
     gdi::end_paint(hWnd, &ps);
 }
 
-// Printing
-int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
-void Hardcopy(HWND hWnd);

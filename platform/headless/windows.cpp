@@ -228,7 +228,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     w->text = title ? title : "";
     w->parent = parent;
     w->child = child;
-    w->framed = !child;
+    w->framed = !child && !(style & WS_POPUP);
     w->enabled = !(style & WS_DISABLED);
     if (x == CW_USEDEFAULT) x = y = 0;                          // default position
     if (width_ == CW_USEDEFAULT) width_ = 640, height_ = 480; // default size

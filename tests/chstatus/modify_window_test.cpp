@@ -1,6 +1,5 @@
 // The modifier on the headless window: the hit test, the dialogs a click opens and what their OK,
 // Cancel and check boxes do, the mouse frame and the question before unsaved state is left.
-#include "analyser/file_commands.h"
 #include "analyser/file_state.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_dialogs.h"
@@ -11,7 +10,6 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
-#include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +23,7 @@ namespace {
 
 using headless::DrawOp;
 
-std::vector<WPARAM> commands; // WM_COMMAND that reached the test window
-LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMAND) commands.push_back(w);
-    return user::def_window_proc(h, m, w, l);
-}
+LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return user::def_window_proc(h, m, w, l); }
 
 // With the recorder's font ("X" 16 x 8) the column sample is 256 wide: tw 768, th 744. In a client
 // area of 1000 x 800 the tables are centred: left 116, top 28; columns at 116, 372, 628, 884; the
@@ -393,34 +387,6 @@ TEST_F(ModifyWindow, TablesShowInputAndOutput) {
     for (const char* s : {"Input Channel Status Data", "Output Channel Status Data", "Professional", "Consumer",
                           "Time of day", "Clock accuracy", "Level II, 1000 ppm", "Not indicated"})
         EXPECT_NE(std::find(t.begin(), t.end(), s), t.end()) << s;
-}
-
-TEST_F(ModifyWindow, ChannelStatusFileNamedAtTheStart) {
-    TempWindir dir;
-    const std::string file = dir.path() + "/Studio.CST";
-    const char bytes[] = "Desk 2\0\nChannel use\tProfessional\tProfessional\nOrigin\tDSK2\tDSK2\n";
-    std::ofstream(file, std::ios::binary) << std::string(bytes, sizeof bytes - 1);
-    commands.clear();
-    Set_StartFile(file.c_str());
-    Post_StartFile(hwnd);
-    headless::pump();
-    ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands[0], IDM_OPENSTARTFILE);
-    EXPECT_EQ(StartFile_Function(), FUNC_MODIFIER);
-
-    // Not started (the demo mode declined): nothing is loaded.
-    shell.functsel = FUNC_NONE;
-    Open_StartFile(hwnd);
-    EXPECT_EQ(OutState.professional, 0);
-
-    Set_StartFile(file.c_str());
-    shell.functsel = FUNC_MODIFIER;
-    Open_StartFile(hwnd);
-    EXPECT_EQ(OutState.professional, 1);
-    EXPECT_STREQ(OutState.sf[1].origin, "DSK2");
-    EXPECT_STREQ(shell.Comments[FUNC_MODIFIER], "Desk 2");
-    EXPECT_STREQ(files.CurFileName, "Studio.CST");
-    EXPECT_EQ(headless::window_text(hwnd), "OXA KIV 1 - Channel Status Modifier: Studio.CST");
 }
 
 } // namespace

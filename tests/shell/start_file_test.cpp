@@ -21,6 +21,19 @@ TEST_F(ShellTest, ChannelStatusFileStartsTheModifierWithIt) {
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Channel Status Modifier: desk.cst (Demo Mode)");
 }
 
+TEST_F(ShellTest, DemoDeclinedLeavesTheFileUnread) {
+    const std::string file = windir.path() + "/desk.cst";
+    const char bytes[] = "\0\nChannel use\tProfessional\tProfessional\n";
+    std::ofstream(file, std::ios::binary) << std::string(bytes, sizeof bytes - 1);
+    Set_StartFile(file.c_str());
+    // The port leads nowhere: its warning, then the demo question, answered No.
+    headless::answer_message_boxes({IDOK, IDNO});
+    start();
+    headless::pump();
+    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(OutState.professional, 0);
+}
+
 TEST_F(ShellTest, WithoutAFileTheStartStaysAtNoOperation) {
     Set_StartFile("");
     start();
