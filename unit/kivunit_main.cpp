@@ -65,6 +65,30 @@ int main(int argc, char** argv) {
 
     unit::Unit u(opt, timeline);
     u.set_report(stdout);
+    // One command from standard input or the script, with its timeline events: the command, and the
+    // interface errors when they changed.
+    uint8_t errors = opt.analyser.errors;
+    if (errors) timeline.write(unit::Event(0, "errors").integer("bits", errors).str("on", unit::error_names(errors)));
+    auto run_command = [&](const std::string& line, const char* from, double t) {
+        std::string reply;
+        unit::Command c = unit::apply_command(line, opt, reply);
+        if (c == unit::Command::Quit) g_quit = 1;
+        if (!reply.empty()) fprintf(c == unit::Command::Error ? stderr : stdout, "%s\n", reply.c_str());
+        fflush(stdout);
+        timeline.write(unit::Event(t, "command").str("line", line).str("from", from));
+        if (opt.analyser.errors != errors) {
+            errors = opt.analyser.errors;
+            timeline.write(unit::Event(t, "errors").integer("bits", errors).str("on", unit::error_names(errors)));
+        }
+    };
+    // The script starts over at every boot of a function program.
+    std::vector<unit::ScriptLine> script;
+    if (!opt.scenario.script.empty() && !unit::load_script(opt.scenario.script, script, error)) {
+        fprintf(stderr, "kivunit: %s\n", error.c_str());
+        return 2;
+    }
+    size_t script_pos = script.size();
+    unsigned script_boots = 0;
     bool stdin_open = true;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     std::string input;
@@ -99,14 +123,15 @@ int main(int argc, char** argv) {
             while ((nl = input.find('\n')) != std::string::npos) {
                 std::string line = input.substr(0, nl);
                 input.erase(0, nl + 1);
-                std::string reply;
-                unit::Command c = unit::apply_command(line, opt, reply);
-                if (c == unit::Command::Quit) g_quit = 1;
-                if (!reply.empty()) fprintf(c == unit::Command::Error ? stderr : stdout, "%s\n", reply.c_str());
-                fflush(stdout);
-                timeline.write(unit::Event(t, "command").str("line", line));
+                run_command(line, "stdin", t);
             }
         }
+        if (u.function_boots() != script_boots) {
+            script_boots = u.function_boots();
+            script_pos = 0;
+        }
+        while (script_pos < script.size() && t - u.boot_time() >= script[script_pos].at)
+            run_command(script[script_pos++].command, "script", t);
         u.line(pty.line(), t);
         if (opt.stall_capture_ms && t >= 1.0) {
             unit::stall_live_inputs(opt.stall_capture_ms);

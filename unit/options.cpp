@@ -51,6 +51,16 @@ const char* help_text() {
            "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
            "  --input alsa:DEVICE both inputs from a sound card's capture: channel 1 left, 2 right\n"
            "\n"
+           "  analyser input (the error and level analyser program; levels and --over above):\n"
+           "  --error KIND        the interface reports the error KIND: nolock, biphase, parity,\n"
+           "                      crc or validity (repeat for several)\n"
+           "  --time-scale K      the unit's clock runs K times faster than real time (1)\n"
+           "\n"
+           "  every record-sending program:\n"
+           "  --corrupt P         a share P (0 ... 1) of the records goes with a wrong check\n"
+           "  --script FILE       lines \"SECONDS COMMAND\": the commands below, run at those\n"
+           "                      seconds after each boot of a function program (# comments)\n"
+           "\n"
            "  channel status input (the channel status programs):\n"
            "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
            "                      (24 bytes, byte 0 first); presets: cd (consumer CD,\n"
@@ -99,6 +109,9 @@ const char* help_text() {
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
            "  status CODE         set the receiver status\n"
+           "  error KIND on|off   an interface error of the analyser program\n"
+           "  time-scale K, corrupt P\n"
+           "  pause SECONDS       no records for that long, then go on\n"
            "  loop on|off\n"
            "  status              print the settings\n"
            "  help                this text\n"
@@ -118,7 +131,12 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
         };
         std::string v;
         bool cs_value = false;
-        if (is_cs_option(a, cs_value)) {
+        bool scenario_ok = false;
+        if (is_scenario_option(a)) {
+            if (!value(v)) return false;
+            apply_scenario_option(a, v, o, error, scenario_ok);
+            if (!scenario_ok) return false;
+        } else if (is_cs_option(a, cs_value)) {
             if (cs_value && !value(v)) return false;
             if (!apply_cs_option(a, v, o.chstatus, error)) return false;
         } else if (a == "--link") {
@@ -193,6 +211,9 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     }
     LevelSetting ls = set_level_input(cmd, value, o.level, reply);
     if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
+    bool scenario_ok = false;
+    if (apply_scenario_command(cmd, arg, extra, o, reply, scenario_ok))
+        return scenario_ok ? Command::Done : Command::Error;
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -226,7 +247,7 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
         s << ", answer-delay " << o.answer_delay_ms;
-        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
+        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus) << ", " << describe_scenario(o);
         reply = s.str();
         return Command::Done;
     }

@@ -30,6 +30,9 @@ public:
     std::vector<uint8_t> tick(double t);
 
     Signal& signal() { return signal_; }
+    // Boots of function programs (every program that answers) so far, and the time of the last.
+    unsigned function_boots() const { return function_boots_; }
+    double boot_time() const { return boot_t_; }
     // Where the programs report what a user watching the unit wants to see (changed output blocks).
     void set_report(std::FILE* report) { report_ = report; }
     const LineMode& mode() const { return mode_; }
@@ -47,6 +50,7 @@ private:
     void boot_failed(double t);
     void run_program(double t);
     void send(const char* what, std::vector<uint8_t> bytes);
+    double next_share(); // 0 ... 1, for the corrupted records
 
     const Options& opt_;
     Timeline& tl_;
@@ -70,6 +74,11 @@ private:
     double record_format_since_ = -1;
     int zeros_ = 0;
     unsigned answer_boots_ = 0;
+
+    unsigned function_boots_ = 0;
+    unsigned pauses_seen_ = 0;  // pause commands taken
+    double paused_until_ = -1;  // no records before this time
+    uint32_t corrupt_rng_ = 0x6A09E667u; // the same records are corrupted on every run
 
     std::deque<Chunk> out_;
     double line_free_at_ = 0;
