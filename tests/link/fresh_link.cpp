@@ -30,7 +30,8 @@ HWND FreshLink::create_window(const char* class_name, WNDPROC proc) {
 void FreshLink::start_unit(const std::vector<std::string>& options, int port) {
     unit = std::make_unique<UnitProcess>(win.path(), options);
     ASSERT_TRUE(unit->running());
-    win.map_port(port, unit->link());
+    if (unit->link().rfind("rfc2217://", 0) == 0) win.map_port_file(port, unit->link());
+    else win.map_port(port, unit->link());
 }
 
 } // namespace linktest

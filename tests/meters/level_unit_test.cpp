@@ -171,3 +171,39 @@ TEST_F(MeterOverUnit, AStalledCaptureIsCountedAndTheRecordsKeepTheirPace) {
 }
 
 } // namespace
+
+namespace {
+
+// The RMS meter through a real serial device server: ser2net publishes kivunit's pty as an
+// RFC 2217 port on loopback. ser2net sets DTR with a modem-line call that a pty refuses, so the
+// reset pulse never reaches the unit: the test starts from the unit's power-on state, in which its
+// loader waits for a boot stream without one, and checks that no reset came.
+TEST_F(MeterOverUnit, TheRmsMeterThroughSer2net) {
+    if (std::string why = linktest::Ser2net::missing(); !why.empty()) GTEST_SKIP() << why;
+    unit = std::make_unique<linktest::UnitProcess>(
+        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20"});
+    ASSERT_TRUE(unit->running());
+    linktest::Ser2net server(win.path(), unit->link());
+    ASSERT_TRUE(server.running());
+    win.map_port_file(2, server.url());
+    start(FUNC_RMS);
+    EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
+    bool booted = false, switched = false;
+    int resets = 0;
+    for (const linktest::Event& e : unit->timeline()) {
+        if (e.at("ev") == "reset") ++resets;
+        if (e.at("ev") == "boot" && e.at("ok") == "true") {
+            booted = true;
+            EXPECT_EQ(e.at("program"), "rms");
+            EXPECT_EQ(linktest::num(e, "baud"), 19200);
+            EXPECT_EQ(linktest::num(e, "stop"), 2);
+        }
+        if (booted && e.at("ev") == "mode" && linktest::num(e, "baud") == 4800 && linktest::num(e, "stop") == 1)
+            switched = true;
+    }
+    EXPECT_TRUE(booted);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(resets, 0); // what ser2net cannot pass to a pty
+}
+
+} // namespace
