@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <strings.h>
@@ -192,7 +193,12 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     return 1;
 }
 
-void Set_StartFile(const char* path) { g_start_file = path ? path : ""; }
+void Set_StartFile(const char* path) {
+    g_start_file = path ? path : "";
+    // The statistics show the full path, as after File Open.
+    std::error_code ignored;
+    if (!g_start_file.empty()) g_start_file = std::filesystem::absolute(g_start_file, ignored).lexically_normal().string();
+}
 
 // A channel status file by its extension; every other file is taken for an analyser file.
 bool is_cst_path(const std::string& path) {

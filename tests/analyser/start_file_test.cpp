@@ -31,6 +31,18 @@ TEST_F(StartFile, TheNamedFileOpensInTheFileViewer) {
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
+TEST_F(StartFile, ARelativeNameIsTakenFromTheCurrentDirectory) {
+    std::ofstream(path("recording.erl"), std::ios::binary) << TempWindir::read_file(std::string(KIV_TEST_DATA) + "/recording.erl");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(windir.path());
+    Set_StartFile("./recording.erl");
+    std::filesystem::current_path(before);
+    start();
+    EXPECT_STREQ(files.CurPathName, path("recording.erl").c_str());
+    EXPECT_STREQ(files.CurFileName, "recording.erl");
+    EXPECT_EQ(analyser.Term, 5);
+}
+
 TEST_F(StartFile, AnUnreadableFileIsToldAndTheViewerStaysEmpty) {
     Set_StartFile(path("missing.erl").c_str());
     HWND hWnd = start();
