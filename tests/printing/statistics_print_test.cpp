@@ -136,6 +136,22 @@ TEST_F(StatisticsPrintTest, CancelledPrintDialogPrintsNothing) {
     EXPECT_EQ(headless::open_printer_contexts(), 0);
 }
 
+TEST_F(StatisticsPrintTest, PrinterThatRefusesTheDocumentIsToldAndFreed) {
+    headless::script_print_dialog([](headless::PrintChoice& c) {
+        c.refuse_documents = true;
+        return true;
+    });
+    Print_Statistics(shell.hKIVWnd);
+    EXPECT_TRUE(jobs().empty());
+    EXPECT_EQ(headless::open_printer_contexts(), 0);
+    EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
+    ASSERT_EQ(headless::message_boxes().size(), 1u);
+    EXPECT_EQ(headless::message_boxes()[0].text, "The document could not be printed.");
+    EXPECT_EQ(headless::message_boxes()[0].caption, "OXA KIV 1");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(headless::beeps(), (std::vector<uint16_t>{MB_ICONEXCLAMATION}));
+}
+
 TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
     struct Case {
         const char* name;
