@@ -1,13 +1,15 @@
 // The modifier end to end: kivunit's modifier program on a pty, the link started as for function
 // 5, the receive operation answering every record with the output block that the unit logs.
 #include "analyser/file_commands.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_dialogs.h"
 #include "chstatus/chmodify_display.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
@@ -45,12 +47,12 @@ class ModifierOverPty : public testing::Test {
 protected:
     void SetUp() override {
         reset_system_state();
-        shell.ID_Demo = 7;
+        program.ID_Demo = 7;
         user::WindowClass wc{"CmPty", 0, modifier_proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("CmPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 838, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
+        program.hKIVWnd = hwnd;
     }
     void TearDown() override {
         EndComm();
@@ -60,9 +62,9 @@ protected:
         unit = std::make_unique<UnitProcess>(win.path(), options);
         ASSERT_TRUE(unit->running());
         win.map_port(2, unit->link());
-        shell.functsel = FUNC_MODIFIER;
+        program.functsel = FUNC_MODIFIER;
         Init_ChModify();
-        ASSERT_EQ(StartCom(hwnd), 0);
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         ASSERT_EQ(com.RS232activ, 1);
         Paint_ChModify(hwnd);
     }
@@ -112,7 +114,7 @@ TEST_F(ModifierOverPty, DefaultConsumerBlockReachesTheUnit) {
     for (const Event& ev : unit->timeline())
         if (ev.at("ev") == "outcs") EXPECT_EQ(ev.at("sum_ok"), "true");
     EXPECT_GE(count("DAT - Digital Audio Tape"), 2u);
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
 }
 
 TEST_F(ModifierOverPty, ProfessionalStateFromAFileAndAChangeThroughADialog) {
@@ -120,7 +122,7 @@ TEST_F(ModifierOverPty, ProfessionalStateFromAFileAndAChangeThroughADialog) {
     std::ifstream f(std::string(KIV_TEST_DATA) + "/professional.cst", std::ios::binary);
     ASSERT_TRUE(f);
     ASSERT_TRUE(Open_CstPath(hwnd, std::string(KIV_TEST_DATA) + "/professional.cst", "professional.cst"));
-    EXPECT_STREQ(shell.Comments[FUNC_MODIFIER], "Studio A, main out");
+    EXPECT_STREQ(program.Comments[FUNC_MODIFIER], "Studio A, main out");
     Event e = wait_outcs();
     EXPECT_EQ(e["crc1_ok"], "true");
     EXPECT_EQ(e["crc2_ok"], "true");

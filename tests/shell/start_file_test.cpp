@@ -15,7 +15,7 @@ TEST_F(ShellTest, ChannelStatusFileStartsTheModifierWithIt) {
     demo();
     HWND hWnd = start();
     ASSERT_TRUE(headless::pump_until([] { return std::strcmp(files.CurFileName, "desk.cst") == 0; }, 5000));
-    EXPECT_EQ(shell.functsel, FUNC_MODIFIER);
+    EXPECT_EQ(program.functsel, FUNC_MODIFIER);
     EXPECT_EQ(OutState.professional, 1);
     EXPECT_STREQ(OutState.sf[0].origin, "DSK2");
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Channel Status Modifier: desk.cst (Demo Mode)");
@@ -30,7 +30,7 @@ TEST_F(ShellTest, DemoDeclinedLeavesTheFileUnread) {
     headless::answer_message_boxes({IDOK, IDNO});
     start();
     headless::pump();
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
     EXPECT_EQ(OutState.professional, 0);
 }
 
@@ -38,7 +38,7 @@ TEST_F(ShellTest, WithoutAFileTheStartStaysAtNoOperation) {
     Set_StartFile("");
     start();
     headless::pump();
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
 }
 
 } // namespace
