@@ -228,18 +228,15 @@ void Draw_TimeMarker(gdi::HDC hDC) {
     const int16_t m = marker_x(gs, a.CurStep), u = g.u;
     for (int ch = 0; ch < 2; ++ch) {
         const int16_t top = marker_top(g, ch), bottom = marker_bottom(g, ch);
+        {
+            // The band back to the page colour, down to the row the marker's base lies on, so that
+            // no earlier marker stays; then the six ticks and the marker over it.
+            Fills f(hDC);
+            f.rect(int16_t(g.G0 - u), top, int16_t(g.G1 + u + 1), int16_t(bottom + 1), gdi::get_sys_color(COLOR_BTNFACE));
+        }
         gdi::HGDIOBJ oldpen = gdi::select_object(hDC, gdi::get_stock_object(gdi::BLACK_PEN));
         for (int r = 0; r <= 5; ++r) black_line(hDC, axis_x(gs, r), top, axis_x(gs, r), bottom);
         gdi::select_object(hDC, oldpen);
-        {
-            // The band between the ticks back to the page colour; the marker is drawn over it.
-            Fills f(hDC);
-            const COLORREF face = gdi::get_sys_color(COLOR_BTNFACE);
-            f.rect(int16_t(g.G0 - u), top, g.G0, bottom, face);
-            for (int r = 1; r <= 5; ++r)
-                f.rect(int16_t(axis_x(gs, r - 1) + 1), top, axis_x(gs, r), bottom, face);
-            f.rect(int16_t(g.G1 + 1), top, int16_t(g.G1 + u + 1), bottom, face);
-        }
         gdi::HBRUSH white = gdi::create_solid_brush(gdi::get_nearest_color(hDC, kWhite));
         gdi::HGDIOBJ ob = gdi::select_object(hDC, white);
         gdi::HGDIOBJ op = gdi::select_object(hDC, gdi::get_stock_object(gdi::BLACK_PEN));
