@@ -25,10 +25,9 @@ int InstallDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
         // Centred on the screen, never above or left of its edge.
         const RECT r = user::get_window_rect(hDlg);
-        const RECT screen = user::get_desktop_rect();
         const int w = r.right - r.left, h = r.bottom - r.top;
-        const int x = std::max<int>(screen.left, screen.left + (screen.right - screen.left - w) / 2);
-        const int y = std::max<int>(screen.top, screen.top + (screen.bottom - screen.top - h) / 2);
+        const int x = std::max(0, (user::get_system_metrics(SM_CXSCREEN) - w) / 2);
+        const int y = std::max(0, (user::get_system_metrics(SM_CYSCREEN) - h) / 2);
         user::move_window(hDlg, int16_t(x), int16_t(y), int16_t(w), int16_t(h), false);
         const std::string dir = std::string(1, installer.windrive) + ":\\OXA_KIV";
         user::set_dlg_item_text(hDlg, IDC_INSTALL_DIR, dir.c_str());

@@ -78,9 +78,8 @@ int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char
         const user::WindowClass copy{"FileCopyClass", 0, FileCopyWndProc, nullptr, RGB(192, 192, 192), nullptr};
         if (!user::register_class(install) || !user::register_class(copy)) return 0;
     }
-    const RECT screen = user::get_desktop_rect();
-    installer.cxScreen = int16_t(screen.right - screen.left);
-    installer.cyScreen = int16_t(screen.bottom - screen.top);
+    installer.cxScreen = int16_t(user::get_system_metrics(SM_CXSCREEN));
+    installer.cyScreen = int16_t(user::get_system_metrics(SM_CYSCREEN));
     HWND hwnd = user::create_window("InstallWClass", "Setup", WS_POPUP | WS_VISIBLE, 0, 0, installer.cxScreen,
                                     installer.cyScreen, 0);
     if (!hwnd) return 0;

@@ -56,6 +56,9 @@ constexpr int SW_SHOW = 5, SW_RESTORE = 9;
 
 constexpr int16_t CW_USEDEFAULT = int16_t(0x8000);
 
+// System metrics (user::get_system_metrics)
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1;
+
 // Class styles
 constexpr uint16_t CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002;
 // Window styles
@@ -120,6 +123,9 @@ size_t get_window_text(HWND hWnd, char* buffer, size_t size);
 RECT get_client_rect(HWND hWnd);
 RECT get_window_rect(HWND hWnd);
 RECT get_desktop_rect();
+// The whole screen in pixels (SM_CXSCREEN, SM_CYSCREEN), panels included, which the desktop
+// rectangle leaves out.
+int get_system_metrics(int index);
 void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width, int16_t height, bool repaint);
 bool is_zoomed(HWND hWnd);
 // Brings the window to the top of the window order without moving, sizing or activating it.

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
-  libasound2-dev
+  libasound2-dev ser2net
 )
 
 missing=()

@@ -35,6 +35,9 @@ const char* help_text() {
            "\n"
            "options:\n"
            "  --link PATH         make PATH a symlink to the pty (an existing symlink is replaced)\n"
+           "  --listen tcp:[HOST:]PORT  serve a network serial port (RFC 2217, one client at a\n"
+           "                      time) instead of a pty; HOST 127.0.0.1 unless given; PORT 0:\n"
+           "                      any free port (the timeline's start event names it)\n"
            "  --timeline FILE     write the timeline as JSON lines to FILE\n"
            "  --max-secs N        exit after N seconds\n"
            "  --silent            never answer, send nothing\n"
@@ -141,6 +144,8 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             if (!apply_cs_option(a, v, o.chstatus, error)) return false;
         } else if (a == "--link") {
             if (!value(o.link)) return false;
+        } else if (a == "--listen") {
+            if (!value(o.listen)) return false;
         } else if (a == "--timeline") {
             if (!value(o.timeline)) return false;
         } else if (a == "--max-secs" || a == "--quiet-after") {
@@ -193,6 +198,10 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             error = "unknown option " + a + " (see --help)";
             return false;
         }
+    }
+    if (!o.link.empty() && !o.listen.empty()) {
+        error = "--link and --listen are alternatives: give one";
+        return false;
     }
     return true;
 }

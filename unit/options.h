@@ -11,6 +11,7 @@ namespace unit {
 
 struct Options {
     std::string link;     // symlink made to the pty's slave
+    std::string listen;   // tcp:[HOST:]PORT: a network serial port (RFC 2217) in place of a pty
     std::string timeline; // JSON-lines file
     double max_secs = 0;  // exit after this long; 0: no limit
     bool silent = false;  // never answers, sends nothing

@@ -7,9 +7,9 @@ namespace unit {
 
 Unit::Unit(const Options& options, Timeline& timeline) : opt_(options), tl_(timeline) {}
 
-void Unit::line(const LineMode& m, double t) {
+void Unit::line(const LineMode& m, double t, double reset_since) {
     if (m.baud == 0) {
-        if (phase_ != Phase::Reset) enter_reset(t);
+        if (phase_ != Phase::Reset) enter_reset(reset_since >= 0 ? std::min(reset_since, t) : t);
         return;
     }
     if (phase_ == Phase::Reset) {

@@ -23,7 +23,9 @@ public:
     Unit(const Options& options, Timeline& timeline);
 
     // The line settings have changed (baud 0: DTR held low).
-    void line(const LineMode& m, double t);
+    // reset_since: when the reset that a rate of 0 shows began, where the line knows it better
+    // than the time it is seen (< 0: at t).
+    void line(const LineMode& m, double t, double reset_since = -1);
     // Bytes from the PC.
     void received(const uint8_t* data, size_t n, double t);
     // Runs the program up to t; returns the bytes whose time to go out has come.

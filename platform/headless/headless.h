@@ -151,6 +151,7 @@ constexpr int kPrinterDpi = 300, kPrinterWidth = 2480, kPrinterHeight = 3508;
 // Unscripted print dialogs answer Cancel.
 struct PrintChoice {
     uint16_t copies = 1;
+    bool refuse_documents = false; // the printer fails every start_doc (a file it cannot write)
 };
 void script_print_dialog(std::function<bool(PrintChoice&)> script);
 struct PrintDialogCall {

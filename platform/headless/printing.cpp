@@ -40,7 +40,7 @@ public:
     }
 
     bool start_doc(const char* name) override {
-        if (job_ >= 0) return false; // one document per context at a time
+        if (job_ >= 0 || refuse) return false; // one document per context at a time
         state().print_jobs.push_back(PrintJob{name, state().cursor});
         job_ = last_job_ = int(state().print_jobs.size()) - 1;
         return true;
@@ -66,6 +66,7 @@ public:
         std::erase(state().printers, this);
     }
     gdi::HDC dc = nullptr; // the context that owns this printer
+    bool refuse = false;
     // reset() forgets the jobs before it deletes the contexts.
     void forget_job() { job_ = last_job_ = -1; }
 
@@ -127,6 +128,7 @@ bool print_dlg(PRINTDLG* pd) {
     pd->hDC = nullptr;
     if (pd->Flags & PD_RETURNDC) {
         auto* printer = new PrinterRecorder;
+        printer->refuse = choice.refuse_documents;
         printer->dc = pd->hDC = gdi::core::make_dc(printer);
         s.printers.push_back(printer);
     }

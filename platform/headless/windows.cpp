@@ -317,6 +317,10 @@ RECT get_window_rect(HWND hWnd) {
 }
 
 RECT get_desktop_rect() { return state().desktop; }
+int get_system_metrics(int index) {
+    const RECT& d = state().desktop;
+    return index == SM_CXSCREEN ? d.right - d.left : index == SM_CYSCREEN ? d.bottom - d.top : 0;
+}
 
 void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width_, int16_t height_, bool repaint) {
     Window* w = find(hWnd);

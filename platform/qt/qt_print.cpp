@@ -21,6 +21,8 @@ namespace qtp {
 namespace {
 
 QString g_print_file;
+// The printer and the PDF file chosen last: the next print dialog of the run starts on them.
+QString g_last_printer, g_last_file;
 
 // One document on one printer. The whole sheet is the device, so that device (0, 0) is the
 // paper's corner and margins measured from it land where they are meant to.
@@ -103,12 +105,17 @@ bool print_dlg(PRINTDLG* pd) {
     if (!pd || !QApplication::instance()) return false;
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setFullPage(true);
-    if (!qtp::g_print_file.isEmpty() || QPrinterInfo::availablePrinters().isEmpty()) {
+    if (!qtp::g_print_file.isEmpty()) {
+        printer->setOutputFileName(qtp::g_print_file);
+    } else if (!qtp::g_last_file.isEmpty()) {
+        printer->setOutputFileName(qtp::g_last_file);
+    } else if (!qtp::g_last_printer.isEmpty()) {
+        printer->setPrinterName(qtp::g_last_printer);
+    } else if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Without a printer the PDF file is the choice the dialog starts on.
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(!qtp::g_print_file.isEmpty() ? qtp::g_print_file
-                                                                : QDir::home().filePath(QStringLiteral("KIV1.pdf")));
+        printer->setOutputFileName(QDir::home().filePath(QStringLiteral("KIV1.pdf")));
     }
+    if (!printer->outputFileName().isEmpty()) printer->setOutputFormat(QPrinter::PdfFormat);
 
     QPrintDialog dialog(printer.get(), qtp::top_widget(pd->hwndOwner));
     dialog.setWindowTitle(QStringLiteral("Print"));
@@ -123,6 +130,8 @@ bool print_dlg(PRINTDLG* pd) {
         if (dialog.exec() != QDialog::Accepted) return false;
     }
 
+    qtp::g_last_file = printer->outputFileName();
+    qtp::g_last_printer = qtp::g_last_file.isEmpty() ? printer->printerName() : QString();
     // The caller prints each copy itself.
     pd->nCopies = uint16_t(std::clamp(printer->copyCount(), 1, 9999));
     printer->setCopyCount(1);

@@ -227,3 +227,14 @@ TEST_F(InstallerTest, TargetFileThatCannotBeWritten) {
     EXPECT_EQ(read(home() + "/OXA_KIV/KIV1APP.EXE"), program); // the first file stays
     EXPECT_TRUE(progman_log().empty());
 }
+
+TEST_F(InstallerTest, FullDiskGivesTheWriteMessage) {
+    fs::create_directories(home() + "/OXA_KIV");
+    fs::create_symlink("/dev/full", home() + "/OXA_KIV/KIV1APP.EXE"); // every write: no space left
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "Datei kann nicht geschrieben werden: <C:\\OXA_KIV\\KIV1APP.EXE>");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_FALSE(exists(home() + "/OXA_KIV/KIV1.HLP")); // the copy stopped there
+    EXPECT_TRUE(progman_log().empty());
+}

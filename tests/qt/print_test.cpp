@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -82,6 +83,35 @@ TEST_F(QtPrint, CancelledDialogGivesNoContext) {
     EXPECT_FALSE(commdlg::print_dlg(&pd));
     EXPECT_EQ(pd.hDC, nullptr);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(QtPrint, FileThatCannotBeWrittenRefusesTheDocument) {
+    qtp::set_print_file(dir.filePath(QStringLiteral("no-such-dir/out.pdf")));
+    qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 20000);
+    commdlg::PRINTDLG pd;
+    pd.Flags = commdlg::PD_RETURNDC;
+    ASSERT_TRUE(commdlg::print_dlg(&pd));
+    gdi::DOCINFO info{"Nowhere"};
+    EXPECT_FALSE(gdi::start_doc(pd.hDC, &info));
+    EXPECT_FALSE(gdi::start_page(pd.hDC));
+    EXPECT_TRUE(gdi::delete_dc(pd.hDC));
+}
+
+TEST_F(QtPrint, NextDialogStartsOnTheFileChosenLast) {
+    qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 20000);
+    commdlg::PRINTDLG pd;
+    pd.Flags = commdlg::PD_RETURNDC;
+    ASSERT_TRUE(commdlg::print_dlg(&pd));
+    gdi::delete_dc(pd.hDC);
+
+    qtp::set_print_file(QString());
+    QString offered;
+    qttest::when_modal<QPrintDialog>([&](QPrintDialog* d) {
+        offered = d->printer()->outputFileName();
+        d->reject();
+    }, 20000);
+    EXPECT_FALSE(commdlg::print_dlg(&pd));
+    EXPECT_EQ(offered, pdf);
 }
 
 } // namespace
