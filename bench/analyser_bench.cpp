@@ -12,8 +12,8 @@
 #include "platform/headless/headless.h"
 #endif
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
+#include "base/settings.h"
+#include "base/program.h"
 #include "unit/analyser_program.h"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +45,8 @@ HWND bench_window() {
     user::register_class({"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
     hWnd = user::create_window("KIVBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 1280, 1024, 0);
     user::show_window(hWnd, SW_SHOWNORMAL);
-    shell.hKIVWnd = hWnd;
-    shell.functsel = 4;
+    program.hKIVWnd = hWnd;
+    program.functsel = FUNC_ANALYSER;
     settings.lf = LOGFONT{};
     settings.lf.lfHeight = -28;
     std::strcpy(settings.lf.lfFaceName, "DejaVu Sans");
