@@ -273,6 +273,8 @@ HCURSOR set_cursor(HCURSOR cursor) {
     return previous;
 }
 
+// The available area, not the whole screen: a stored window position is restored only when the
+// window fits beside the panels; one that would reach under them is shown maximized instead.
 RECT get_desktop_rect() {
     RECT r;
     QScreen* s = QGuiApplication::primaryScreen();
