@@ -1,12 +1,12 @@
 // Message boxes, the help viewer and the font chooser, answered from inside their modal loops.
 #include "platform/commdlg.h"
 #include "platform/help.h"
+#include "platform/qt/qt_fontdlg.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/user.h"
 #include "qt_test_util.h"
 
 #include <QFile>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -114,7 +114,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
     LOGFONT lf;
     lf.lfHeight = -16;
     std::strcpy(lf.lfFaceName, "DejaVu Sans");
-    when_modal<QFontDialog>([](QFontDialog* d) {
+    when_modal<qtp::FontChooser>([](qtp::FontChooser* d) {
         EXPECT_EQ(d->currentFont().family(), QStringLiteral("DejaVu Sans"));
         EXPECT_EQ(qRound(d->currentFont().pointSizeF()), 12);
         QFont f(QStringLiteral("DejaVu Serif"));
@@ -137,7 +137,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
         plain.lfHeight = -13;
         plain.lfWeight = int16_t(weight);
         std::strcpy(plain.lfFaceName, "DejaVu Sans");
-        when_modal<QFontDialog>([](QFontDialog* d) { d->accept(); });
+        when_modal<qtp::FontChooser>([](qtp::FontChooser* d) { d->accept(); });
         ASSERT_TRUE(commdlg::choose_font(0, &plain, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));
         EXPECT_STREQ(plain.lfFaceName, "DejaVu Sans");
         EXPECT_EQ(plain.lfHeight, -13);
@@ -146,7 +146,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
     }
 
     LOGFONT before = lf;
-    when_modal<QFontDialog>([](QFontDialog* d) { d->reject(); });
+    when_modal<qtp::FontChooser>([](qtp::FontChooser* d) { d->reject(); });
     EXPECT_FALSE(commdlg::choose_font(0, &lf, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));
     EXPECT_EQ(std::memcmp(&lf, &before, sizeof lf), 0);
 }
