@@ -175,6 +175,10 @@ void request_paint(Wnd* w) {
     QCoreApplication::postEvent(router, new PaintEvent(w->handle), Qt::LowEventPriority);
 }
 
+void make_owner_modal(QWidget* window) {
+    window->setWindowModality(window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 ArrowDuringModal::ArrowDuringModal() {
     if (state().waiting && QApplication::overrideCursor()) {
         QApplication::changeOverrideCursor(Qt::ArrowCursor);

@@ -353,7 +353,7 @@ int dialog_box(HWND owner, const char* template_name, DLGPROC proc) {
     QRect frame = b.place(tpl->x, tpl->y, tpl->cx, tpl->cy);
     dlg->setFixedSize(frame.size());
     dlg->move(qtp::owner_origin(owner) + frame.topLeft());
-    dlg->setModal(true);
+    qtp::make_owner_modal(dlg);
 
     auto w = std::make_unique<Wnd>();
     w->kind = Kind::Dialog;

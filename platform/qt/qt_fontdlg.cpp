@@ -12,6 +12,8 @@
 #include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,7 +21,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <climits>
+#include <tuple>
 #include <cstdlib>
 
 namespace qtp {
@@ -49,6 +53,19 @@ QString closest_style(const QString& family, int weight, bool italic) {
         }
     }
     return best;
+}
+
+// Styles as a chooser lists them: regular widths before condensed ones, light before bold,
+// upright before slanted.
+QStringList sorted_styles(const QString& family) {
+    QStringList styles = QFontDatabase::styles(family);
+    auto key = [&family](const QString& style) {
+        return std::tuple(style.contains(QLatin1String("Condensed"), Qt::CaseInsensitive),
+                          QFontDatabase::weight(family, style), slanted(family, style));
+    };
+    std::stable_sort(styles.begin(), styles.end(),
+                     [&key](const QString& a, const QString& b) { return key(a) < key(b); });
+    return styles;
 }
 
 QString size_text(double points) { return QString::number(points, 'g', 4); }
@@ -104,7 +121,7 @@ FontChooser::FontChooser(const QFont& initial, uint32_t flags, QWidget* parent)
         QListWidget* list;
         int stretch;
     } columns[] = {{"&Font:", family_edit_, family_list_, 3},
-                   {"Font St&yle:", style_edit_, style_list_, 2},
+                   {"Font St&yle:", style_edit_, style_list_, 3},
                    {"&Size:", size_edit_, size_list_, 1}};
     for (int c = 0; c < 3; ++c) {
         auto* label = new QLabel(QString::fromLatin1(columns[c].label));
@@ -115,6 +132,7 @@ FontChooser::FontChooser(const QFont& initial, uint32_t flags, QWidget* parent)
         grid->setColumnStretch(c, columns[c].stretch);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
+    for (QAbstractButton* b : buttons->buttons()) b->setIcon(QIcon()); // text only, as the program's dialogs
     grid->addWidget(buttons, 1, 3, 2, 1, Qt::AlignTop);
 
     auto* effects = new QGroupBox(QStringLiteral("Effects"));
@@ -131,18 +149,19 @@ FontChooser::FontChooser(const QFont& initial, uint32_t flags, QWidget* parent)
     (new QVBoxLayout(sample_group))->addWidget(sample_);
     grid->addWidget(sample_group, 3, 1, 1, 2);
     setLayout(grid);
-    resize(520, 380);
+    resize(600, 380);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &FontChooser::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &FontChooser::reject);
-    connect(family_list_, &QListWidget::currentTextChanged, this, [this](const QString& family) {
-        const QFont now = currentFont();
-        choose_family(family, now.weight(), now.italic());
-    });
+    connect(family_list_, &QListWidget::currentTextChanged, this, &FontChooser::choose_family);
     connect(family_edit_, &QLineEdit::textEdited, this, &FontChooser::family_typed);
-    connect(style_list_, &QListWidget::currentTextChanged, this, &FontChooser::choose_style);
+    connect(style_list_, &QListWidget::currentTextChanged, this, [this](const QString& style) {
+        remember_style(style);
+        choose_style(style);
+    });
     connect(style_edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         select_row(style_list_, text.trimmed());
+        if (style_list_->currentItem()) remember_style(style_list_->currentItem()->text());
         update_sample();
     });
     connect(size_list_, &QListWidget::currentTextChanged, this, [this](const QString& text) {
@@ -167,8 +186,11 @@ QString FontChooser::offered_family(const QString& text) const {
 }
 
 QFont FontChooser::currentFont() const {
-    QString family = offered_family(family_edit_->text());
-    if (family.isEmpty()) family = family_edit_->text().trimmed();
+    const QString offered = offered_family(family_edit_->text());
+    return font_of(offered.isEmpty() ? family_edit_->text().trimmed() : offered);
+}
+
+QFont FontChooser::font_of(const QString& family) const {
     const QString style = style_edit_->text().trimmed();
     bool ok = false;
     double points = size_edit_->text().trimmed().toDouble(&ok);
@@ -191,15 +213,24 @@ void FontChooser::setCurrentFont(const QFont& font) {
         strikeout_->setChecked(font.strikeOut());
         underline_->setChecked(font.underline());
     }
+    weight_ = font.weight();
+    italic_ = font.italic();
     const QString offered = offered_family(font.family());
-    choose_family(offered.isEmpty() ? font.family() : offered, font.weight(), font.italic());
+    choose_family(offered.isEmpty() ? font.family() : offered);
 }
 
-void FontChooser::choose_family(const QString& family, int weight, bool italic) {
+void FontChooser::choose_family(const QString& family) {
     family_edit_->setText(family);
     select_row(family_list_, family);
-    fill(style_list_, QFontDatabase::styles(family));
-    choose_style(closest_style(family, weight, italic));
+    fill(style_list_, sorted_styles(family));
+    choose_style(closest_style(family, weight_, italic_));
+}
+
+void FontChooser::remember_style(const QString& style) {
+    const QString family = family_list_->currentItem() ? family_list_->currentItem()->text() : QString();
+    if (family.isEmpty() || style.isEmpty()) return;
+    weight_ = QFontDatabase::weight(family, style);
+    italic_ = slanted(family, style);
 }
 
 void FontChooser::family_typed(const QString& text) {
@@ -213,10 +244,9 @@ void FontChooser::family_typed(const QString& text) {
         update_sample();
         return;
     }
-    const QFont now = currentFont();
     select_row(family_list_, found);
-    fill(style_list_, QFontDatabase::styles(found));
-    const QString style = closest_style(found, now.weight(), now.italic());
+    fill(style_list_, sorted_styles(found));
+    const QString style = closest_style(found, weight_, italic_);
     style_edit_->setText(style);
     select_row(style_list_, style);
     fill_sizes();
@@ -243,9 +273,9 @@ void FontChooser::fill_sizes() {
 }
 
 void FontChooser::update_sample() {
-    QFont font = currentFont();
-    if (!family_list_->currentItem() && offered_family(family_edit_->text()).isEmpty()) font = QApplication::font();
-    sample_->setFont(font);
+    // The sample shows the family the list points at, also while its name is being typed.
+    const QListWidgetItem* at = family_list_->currentItem();
+    sample_->setFont(at ? font_of(at->text()) : currentFont());
 }
 
 bool FontChooser::refuse(QLineEdit* edit, const char* text) {
@@ -291,6 +321,7 @@ bool choose_font(HWND owner, LOGFONT* lf, uint32_t flags, uint16_t) {
         initial.setPointSizeF(px * 72.0 / dpi);
     }
     qtp::FontChooser dialog(initial, flags, qtp::top_widget(owner));
+    qtp::make_owner_modal(&dialog);
     qtp::ArrowDuringModal arrow;
     if (dialog.exec() != QDialog::Accepted) return false;
     qtp::logfont_from_font(dialog.currentFont(), dpi, lf);

@@ -39,15 +39,19 @@ public:
     void accept() override;
 
 private:
-    void choose_family(const QString& family, int weight, bool italic);
+    void choose_family(const QString& family);
     void family_typed(const QString& text);
     void choose_style(const QString& style);
+    void remember_style(const QString& style);
+    QFont font_of(const QString& family) const; // with the style, size and effects shown
     void fill_sizes();
     void update_sample();
     QString offered_family(const QString& text) const; // the list's spelling, or empty
     bool refuse(QLineEdit* edit, const char* text);
 
     uint32_t flags_;
+    int weight_ = 400;    // of the style last chosen: kept while the family changes
+    bool italic_ = false;
     QStringList families_;
     QLineEdit *family_edit_, *style_edit_, *size_edit_;
     QListWidget *family_list_, *style_list_, *size_list_;

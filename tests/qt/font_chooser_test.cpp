@@ -160,4 +160,19 @@ TEST_F(FontChooserFamilies, ATypedFontOrStyleThatDoesNotExistIsRefused) {
     EXPECT_STREQ(lf.lfFaceName, "No Such Font");
 }
 
+TEST_F(FontChooserFamilies, TypingAFamilyKeepsTheChosenWeightAndSlant) {
+    QFont bold_italic(QStringLiteral("DejaVu Sans"));
+    bold_italic.setPointSize(12);
+    bold_italic.setBold(true);
+    bold_italic.setItalic(true);
+    qtp::FontChooser d(bold_italic, commdlg::CF_ANSIONLY | commdlg::CF_FORCEFONTEXIST, nullptr);
+    EXPECT_EQ(d.styleEdit()->text(), QStringLiteral("Bold Oblique"));
+    // On the way "d" names a family without bold or slanted styles; the choice is kept all the same.
+    type_into(d.familyEdit(), QStringLiteral("dejavu serif"));
+    EXPECT_EQ(d.styleEdit()->text(), QStringLiteral("Bold Italic"));
+    EXPECT_EQ(d.currentFont().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(d.currentFont().weight(), QFont::Bold);
+    EXPECT_TRUE(d.currentFont().italic());
+}
+
 } // namespace

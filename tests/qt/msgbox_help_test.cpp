@@ -98,10 +98,11 @@ TEST(Help, OpensAtTheContextAnchor) {
     f.close();
 
     ASSERT_TRUE(qtp::show_help(0, path, QStringLiteral("context-216")));
-    auto* viewer = qobject_cast<QTextBrowser*>(qtp::help_window());
+    ASSERT_NE(qtp::help_window(), nullptr);
+    auto* viewer = qtp::help_window()->findChild<QTextBrowser*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("KIV-1 Help"));
+    EXPECT_EQ(qtp::help_window()->windowTitle(), QStringLiteral("KIV-1 Help"));
     EXPECT_EQ(viewer->source().fragment(), QStringLiteral("context-216"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->verticalScrollBar()->value() > 0; }, 2000));
     ASSERT_TRUE(qtp::show_help(0, path, QString()));
