@@ -1,7 +1,11 @@
 // Texts of the statistics figures.
 #include "analyser/statistics_text.h"
 
+#include "analyser/analyser_state.h"
+#include "base/file_state.h"
+
 #include <cstdio>
+#include <cstring>
 
 std::string Term_Text(uint16_t term) {
     char text[16];
@@ -16,4 +20,10 @@ std::string MaxLevel_Text(uint16_t level) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1fdB", double(d));
     return text;
+}
+
+std::string FileState_Text() {
+    if (analyser.AcqState == 1) return "Data acquisition is still running!";
+    if (files.ErlNotSaved) return "Data are still not saved!";
+    return std::string(files.CurPathName, strnlen(files.CurPathName, sizeof files.CurPathName));
 }

@@ -19,6 +19,7 @@ const std::vector<HelpCall>& help_calls() { return state().help_calls; }
 
 // Each script answers one chooser, in order.
 void script_choose_font(std::function<bool(LOGFONT&)> script) { state().font_scripts.push_back(std::move(script)); }
+const std::vector<FontChooserCall>& font_chooser_calls() { return state().font_choosers; }
 
 void script_file_dialog(std::function<bool(FileDialogCall&)> script) {
     state().file_scripts.push_back(std::move(script));
@@ -40,6 +41,7 @@ void advance_clock(uint32_t ms) { g_fake_now.fetch_add(ms); }
 
 void reset() {
     State& s = state();
+    reset_printing();
     reset_drawing();
     s.windows.clear(); // no WM_DESTROY: the run is forgotten, not closed
     s.classes.clear();
@@ -57,6 +59,7 @@ void reset() {
     s.dialogs.clear();
     s.help_calls.clear();
     s.font_scripts.clear();
+    s.font_choosers.clear();
     s.file_scripts.clear();
     s.file_dialogs.clear();
     {
@@ -84,9 +87,10 @@ bool win_help(HWND, const char* file, uint16_t command, uint32_t data) {
 
 namespace commdlg {
 
-bool choose_font(HWND, LOGFONT* lf, uint32_t flags, uint16_t) {
+bool choose_font(HWND owner, LOGFONT* lf, uint32_t flags, uint16_t) {
     if (!lf) return false;
     State& s = state();
+    s.font_choosers.push_back({owner, flags});
     if (s.font_scripts.empty()) return false; // Cancel
     auto script = std::move(s.font_scripts.front());
     s.font_scripts.pop_front();

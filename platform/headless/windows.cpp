@@ -228,7 +228,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     w->text = title ? title : "";
     w->parent = parent;
     w->child = child;
-    w->framed = !child;
+    w->framed = !child && !(style & WS_POPUP);
     w->enabled = !(style & WS_DISABLED);
     if (x == CW_USEDEFAULT) x = y = 0;                          // default position
     if (width_ == CW_USEDEFAULT) width_ = 640, height_ = 480; // default size
@@ -317,6 +317,10 @@ RECT get_window_rect(HWND hWnd) {
 }
 
 RECT get_desktop_rect() { return state().desktop; }
+int get_system_metrics(int index) {
+    const RECT& d = state().desktop;
+    return index == SM_CXSCREEN ? d.right - d.left : index == SM_CYSCREEN ? d.bottom - d.top : 0;
+}
 
 void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width_, int16_t height_, bool repaint) {
     Window* w = find(hWnd);
