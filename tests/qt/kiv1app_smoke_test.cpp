@@ -1,16 +1,17 @@
 // KIV1APP on the Qt platform, in process and offscreen: it starts with the About box, shows its
 // title, closes when its window is closed and writes its settings file.
+#include "base/program.h"
+#include "base/settings.h"
 #include "platform/help.h"
 #include "platform/qt/qt_fontdlg.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/user.h"
 #include "qt_test_util.h"
-#include "shell/settings.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 
-#include <QDir>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -90,11 +91,13 @@ TEST(Kiv1App, TheHelpWindowWorksBesideLevelMeterSetup) {
     HWND main = user::create_window("KIVHelpBeside", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0);
     ASSERT_NE(main, 0);
     user::show_window(main, SW_SHOWNORMAL);
-    shell.hKIVWnd = main;
+    program.hKIVWnd = main;
     // The help opened by the dialog's Help button, or opened before (F1) and left open.
     for (bool before : {false, true}) {
         SCOPED_TRACE(before ? "help opened before the dialog" : "help opened by the dialog");
-        if (before) ASSERT_TRUE(help::win_help(main, "KIV1.HLP", help::HELP_CONTEXT, 221));
+        if (before) {
+            ASSERT_TRUE(help::win_help(main, "KIV1.HLP", help::HELP_CONTEXT, 221));
+        }
         QString dialog, opened_at, after_click, after_key;
         bool dialog_open = false, find_shown = false;
         qttest::when_modal<QDialog>([&](QDialog* d) {
