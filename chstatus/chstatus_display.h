@@ -2,9 +2,9 @@
 // window and printing share, and the table's geometry.
 #pragma once
 
+#include "base/page_scroll.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
-#include "shell/page_scroll.h"
 
 #include <cstdint>
 
@@ -31,6 +31,12 @@ void reset_chstatus_display();
 // kChWidthSample is textwidth wide. Sets the steps of the page scroll state (a direction that fits
 // gets position 0 and page step 0) and takes its positions for the shift.
 ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& scroll);
+// The page the layout scrolls: the table with 2m on either side and lh/2 above and below, in
+// the table's unscrolled coordinates. A hardcopy maps it onto paper.
+RECT ChStatus_PageRect(const ChStatusLayout& g);
+// The same for any table of width tw and height th, in three columns, with the same margins,
+// centring and steps.
+ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw, long th, PageScroll& scroll);
 // x of column edge j (0 ... 3) and y of row edge k (0 ... 16) of a layout.
 int16_t ChStatus_ColumnX(const ChStatusLayout& g, int j);
 int16_t ChStatus_RowY(const ChStatusLayout& g, int k);
@@ -52,3 +58,10 @@ void Demo_ChStatus(HWND hWnd);
 void Table_ChStatus(gdi::HDC hDC, uint16_t printer);
 // The grid of the given number of rows (16 for the display): shading and black lines.
 void Grid_ChStatus(gdi::HDC hDC, int16_t rows);
+// A grid of `rows` rows of layout g whose top edge is `top`; the separator between the subframe
+// columns stops above the last row unless full_separator is set.
+void ChStatus_Grid(gdi::HDC hDC, const ChStatusLayout& g, int top, int16_t rows, bool full_separator);
+// A cell text of layout g in the grid row whose top edge is y: at x, lh/4 below y, opaque and
+// clipped to clip_left ... clip_right, wiping the previous text.
+void ChStatus_CellText(gdi::HDC hDC, const ChStatusLayout& g, int x, int y, int clip_left, int clip_right,
+                       const char* text, size_t max);

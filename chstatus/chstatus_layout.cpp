@@ -15,11 +15,15 @@ int16_t c16(long v) { return int16_t(std::clamp(v, -32768L, 32767L)); }
 } // namespace
 
 ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& s) {
+    return ChStatus_Place(W, H, lh, 3L * (textwidth + lh), 24L * lh, s);
+}
+
+ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw_, long th_, PageScroll& s) {
     ChStatusLayout g;
     g.lh = c16(lh);
     g.m = c16(lh / 4);
-    g.tw = c16(3L * (textwidth + lh));
-    g.th = c16(24L * lh);
+    g.tw = c16(tw_);
+    g.th = c16(th_);
     const long m = g.m, tw = g.tw, th = g.th;
 
     // Horizontally the page is the table with 2m on either side.
@@ -58,6 +62,10 @@ ChStatusLayout ChStatus_Layout(int W, int H, int lh, int textwidth, PageScroll& 
     g.orgx = c16(-(std::max(ox, 0L) * s.hpos / 100));
     g.orgy = c16(-(std::max(oy, 0L) * s.vpos / 100));
     return g;
+}
+
+RECT ChStatus_PageRect(const ChStatusLayout& g) {
+    return {c16(g.left - 2L * g.m), c16(g.top - g.lh / 2), c16(g.right + 2L * g.m), c16(g.bottom + g.lh / 2)};
 }
 
 int16_t ChStatus_ColumnX(const ChStatusLayout& g, int j) {

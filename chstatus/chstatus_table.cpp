@@ -1,9 +1,9 @@
 // The channel status table: its shaded grid, the header and the cell texts of the display model,
 // on the window or on a printer page.
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <cstring>
 
@@ -29,22 +29,32 @@ void shade(gdi::HDC hDC, int l, int t, int r, int b, gdi::HPEN lit, gdi::HPEN da
     line(hDC, r - 1, b - 1, r - 1, t);
 }
 
-// A cell text: opaque and clipped to its column part of the row, wiping the previous text.
-void cell_text(gdi::HDC hDC, int x, int y, int clip_left, int clip_right, const char* text, size_t max) {
-    const ChStatusLayout& g = chdisp;
+} // namespace
+
+void ChStatus_CellText(gdi::HDC hDC, const ChStatusLayout& g, int x, int y, int clip_left, int clip_right,
+                       const char* text, size_t max) {
     const RECT box{int16_t(clip_left), int16_t(y + g.lh / 4), int16_t(clip_right), int16_t(y + 5 * g.lh / 4)};
     gdi::ext_text_out(hDC, int16_t(x), int16_t(y + g.lh / 4), gdi::ETO_OPAQUE | gdi::ETO_CLIPPED, &box, text,
                       int(strnlen(text, max)));
 }
 
+namespace {
+
+void cell_text(gdi::HDC hDC, int x, int y, int clip_left, int clip_right, const char* text, size_t max) {
+    ChStatus_CellText(hDC, chdisp, x, y, clip_left, clip_right, text, max);
+}
+
 } // namespace
 
-void Grid_ChStatus(gdi::HDC hDC, int16_t rows) {
+void Grid_ChStatus(gdi::HDC hDC, int16_t rows) { ChStatus_Grid(hDC, chdisp, chdisp.top, rows, false); }
+
+void ChStatus_Grid(gdi::HDC hDC, const ChStatusLayout& g, int top, int16_t rows, bool full_separator) {
     if (rows < 1) return;
-    const ChStatusLayout& g = chdisp;
     const int x0 = ChStatus_ColumnX(g, 0), x1 = ChStatus_ColumnX(g, 1), x2 = ChStatus_ColumnX(g, 2),
               x3 = ChStatus_ColumnX(g, 3);
-    const int top = ChStatus_RowY(g, 0), bottom = ChStatus_RowY(g, rows);
+    // Row edge k of this grid.
+    auto row_y = [&](int k) { return top + 9 * k * g.lh / 6; };
+    const int bottom = row_y(rows);
 
     gdi::HPEN white = gdi::create_pen(gdi::PS_SOLID, 1, kWhite);
     gdi::HPEN shadow = gdi::create_pen(gdi::PS_SOLID, 1, gdi::get_sys_color(COLOR_BTNSHADOW));
@@ -53,9 +63,9 @@ void Grid_ChStatus(gdi::HDC hDC, int16_t rows) {
 
     // The header row raised across all columns; in every data row the label cell raised and the
     // value area of both subframes sunken.
-    shade(hDC, x0, top, x3, ChStatus_RowY(g, 1), white, shadow);
+    shade(hDC, x0, top, x3, row_y(1), white, shadow);
     for (int k = 1; k < rows; ++k) {
-        const int t = ChStatus_RowY(g, k), b = ChStatus_RowY(g, k + 1);
+        const int t = row_y(k), b = row_y(k + 1);
         shade(hDC, x0, t, x1, b, white, shadow);
         shade(hDC, x1, t, x3, b, shadow, white);
     }
@@ -68,9 +78,9 @@ void Grid_ChStatus(gdi::HDC hDC, int16_t rows) {
     gdi::line_to(hDC, int16_t(x0), int16_t(bottom));
     gdi::line_to(hDC, int16_t(x0), int16_t(top));
     line(hDC, x1, top, x1, bottom);
-    // The last row, the measured sample frequency, spans both subframe columns.
-    line(hDC, x2, top, x2, ChStatus_RowY(g, rows - 1));
-    for (int k = 1; k < rows; ++k) line(hDC, x0, ChStatus_RowY(g, k), x3, ChStatus_RowY(g, k));
+    // In the display the last row, the measured sample frequency, spans both subframe columns.
+    line(hDC, x2, top, x2, full_separator ? bottom : row_y(rows - 1));
+    for (int k = 1; k < rows; ++k) line(hDC, x0, row_y(k), x3, row_y(k));
 
     gdi::select_object(hDC, old);
     gdi::delete_object(white);

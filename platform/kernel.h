@@ -23,8 +23,9 @@ std::string module_file_name();
 std::string module_directory();
 
 // Writes data to a temporary file beside path, flushes it to disk and renames it over path, so
-// that a crash or a full disk leaves the previous file intact. false on any failure.
-bool replace_file(const std::string& path, const void* data, size_t size);
+// that a crash or a full disk leaves the previous file intact. false on any failure, with the
+// failure's errno in *error when given.
+bool replace_file(const std::string& path, const void* data, size_t size, int* error = nullptr);
 
 // Tests may replace the clock: source gives the time, sleep(ms) lets that much time pass (a fake
 // clock advances itself). nullptr restores the monotonic clock.

@@ -48,6 +48,7 @@ constexpr uint32_t CS_SORT = 0x0001;     // sorted list or combo box
 constexpr uint32_t CS_DISABLED = 0x0002; // disabled at creation
 constexpr uint32_t CS_GROUP = 0x0004;    // starts a group of radio buttons
 constexpr uint32_t CS_TABSTOP = 0x0008;
+constexpr uint32_t CS_HIDDEN = 0x0010;   // not shown until the procedure shows it
 
 // Positions and sizes are dialog units: a quarter of the dialog font's average character width
 // horizontally, an eighth of its height vertically.

@@ -56,11 +56,16 @@ constexpr int SW_SHOW = 5, SW_RESTORE = 9;
 
 constexpr int16_t CW_USEDEFAULT = int16_t(0x8000);
 
+// System metrics (user::get_system_metrics)
+constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1;
+
 // Class styles
 constexpr uint16_t CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002;
 // Window styles
 constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000, WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000;
 constexpr uint32_t WS_HSCROLL = 0x00100000, WS_VSCROLL = 0x00200000, WS_DISABLED = 0x08000000;
+// A pop-up window has no caption, menu or frame of its own; with WS_BORDER a thin line around it.
+constexpr uint32_t WS_POPUP = 0x80000000, WS_BORDER = 0x00800000;
 
 // System colours (gdi::get_sys_color)
 constexpr int COLOR_WINDOW = 5, COLOR_WINDOWTEXT = 8, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16;
@@ -118,6 +123,9 @@ size_t get_window_text(HWND hWnd, char* buffer, size_t size);
 RECT get_client_rect(HWND hWnd);
 RECT get_window_rect(HWND hWnd);
 RECT get_desktop_rect();
+// The whole screen in pixels (SM_CXSCREEN, SM_CYSCREEN), panels included, which the desktop
+// rectangle leaves out.
+int get_system_metrics(int index);
 void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width, int16_t height, bool repaint);
 bool is_zoomed(HWND hWnd);
 // Brings the window to the top of the window order without moving, sizing or activating it.
@@ -158,6 +166,9 @@ int get_scroll_pos(HWND hWnd, int bar);
 HWND create_control(HWND parent, ControlKind kind, const char* text, uint16_t id, RECT rect);
 bool enable_window(HWND hWnd, bool enable);
 bool is_window_enabled(HWND hWnd);
+// The font a control writes its text in (the window manager's font message), given by the logical
+// font it was made from; the control keeps its own copy.
+void set_window_font(HWND hCtl, const LOGFONT& lf);
 
 // Message boxes. caption nullptr is the system's default caption "Error". Returns IDOK, IDYES,
 // IDNO or IDCANCEL.
@@ -170,6 +181,10 @@ void message_beep(uint16_t type);
 // default button, Escape and closing the frame are IDCANCEL) and WM_VSCROLL / WM_HSCROLL from
 // scroll bar controls.
 int dialog_box(HWND owner, const char* template_name, DLGPROC proc);
+// The same with a parameter that the procedure gets as lParam of WM_INITDIALOG.
+int dialog_box_param(HWND owner, const char* template_name, DLGPROC proc, LPARAM param);
+// Keyboard focus to a control (or window).
+void set_focus(HWND hWnd);
 void end_dialog(HWND hDlg, int result);
 HWND get_dlg_item(HWND hDlg, uint16_t id);
 uint16_t get_dlg_ctrl_id(HWND hCtl);
@@ -186,7 +201,10 @@ bool is_dlg_button_checked(HWND hDlg, uint16_t id);
 // Checks `id` and clears the other radio buttons first..last.
 void check_radio_button(HWND hDlg, uint16_t first, uint16_t last, uint16_t id);
 
-// List boxes and combo boxes (drop-down lists). A sorted list keeps its entries in order.
+// List boxes and combo boxes (drop-down lists). A sorted list keeps its entries in order. A list
+// box tells its dialog when the user changes its selection: WM_COMMAND with wParam its id and
+// lParam MAKELPARAM(hCtl, LBN_SELCHANGE); changes made by these calls tell nothing.
+constexpr uint16_t LBN_SELCHANGE = 1;
 int list_add_string(HWND hDlg, uint16_t id, const char* text); // index, or -1
 int list_count(HWND hDlg, uint16_t id);
 // Selects the first entry that begins with prefix, compared without regard to case; returns its

@@ -11,6 +11,12 @@ const res::DialogResource* const kDialogs[] = {
     &kiv1_hw_setup,
     &kiv1_lm_setup,
     &kiv1_win_setup,
+    &kiv1_page_box,
+    &kiv1_procon_box,
+    &kiv1_modify_box,
+    &kiv1_value_box,
+    &kiv1_comment_box,
+    &kiv1_statistics_box,
 };
 const res::IconResource* const kIcons[] = {&kiv1_dsp_icon};
 

@@ -6,8 +6,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon
-  libasound2-dev
+  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
+  libasound2-dev ser2net
 )
 
 missing=()

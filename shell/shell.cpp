@@ -1,19 +1,27 @@
 // Shell state and the program entry: the window class, the main window and the message loop.
 #include "shell/shell.h"
 
+#include "analyser/file_commands.h"
 #include "platform/gdi.h"
 
 ShellState shell;
 
-void reset_shell_state() { shell = ShellState{}; }
+void reset_shell_state() {
+    shell = ShellState{};
+    Install_Title();
+}
 
-int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char*, int nCmdShow) {
+// lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started,
+// or a channel status file (".cst") that the modifier loads.
+int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
+    Set_StartFile(lpCmdLine);
     if (!hPrevInstance && !InitApplication(hInstance)) return 0;
     if (!InitInstance(hInstance, nCmdShow)) return 0;
     return user::run_message_loop();
 }
 
 int InitApplication(user::HINSTANCE) {
+    Install_Title();
     user::WindowClass wc{};
     wc.name = "KIVClass";
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -25,11 +33,11 @@ int InitApplication(user::HINSTANCE) {
 }
 
 int InitInstance(user::HINSTANCE hInstance, int nCmdShow) {
-    shell.hInst = hInstance;
+    program.hInst = hInstance;
     HWND hWnd = user::create_window("KIVClass", kProgramCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, 0);
     if (!hWnd) return 0;
-    shell.hKIVWnd = hWnd;
+    program.hKIVWnd = hWnd;
     user::show_window(hWnd, nCmdShow);
     user::update_window(hWnd);
     return 1;

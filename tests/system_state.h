@@ -2,8 +2,17 @@
 // sees what another left behind.
 #pragma once
 
+#include "analyser/analyser.h"
+#include "analyser/analyser_layout.h"
+#include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
+#include "base/page_scroll.h"
+#include "base/program.h"
+#include "base/settings.h"
+#include "chstatus/chmodify.h"
+#include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_record.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
@@ -12,17 +21,19 @@
 #include "meters/level_rms.h"
 #include "meters/meter_display.h"
 #include "platform/headless/headless.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 inline void reset_system_state() {
     headless::reset();
     reset_shell_state();
+    reset_program_state();
     reset_settings();
     reset_link_state();
     reset_file_state();
     reset_analyser_state();
+    reset_analyser_live();
+    reset_analyser_display();
+    analyser_controls = AnalyserControls{};
     reset_page_scroll();
     reset_meter_display();
     reset_level_rms();
@@ -30,4 +41,7 @@ inline void reset_system_state() {
     reset_chstatus_model();
     reset_chstatus_parser();
     reset_chstatus_display();
+    reset_chmodify_state();
+    reset_chmodify_parser();
+    reset_chmodify_display();
 }

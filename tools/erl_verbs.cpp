@@ -1,4 +1,218 @@
-// kivtool's verbs for error and level files (".erl").
+// kivtool's verbs for error and level files (".erl"): the statistics, the steps as CSV or JSON,
+// and a check of the file's form. They read the file with the program's own reader.
+#include "analyser/analyser_state.h"
+#include "analyser/erl_data.h"
+#include "analyser/statistics_text.h"
+#include "base/program.h"
+#include "platform/core/ansi_text.h"
 #include "tools/verbs.h"
 
-const KivtoolVerb kErlVerbs[] = {{nullptr, nullptr, nullptr, nullptr}};
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The error bits 0 ... 6 by name: the CSV columns and the JSON keys.
+constexpr const char* kErrorKeys[kErrorBits] = {"no_lock", "biphase", "parity", "crc", "validity", "over_left", "over_right"};
+// The statistics dialog's labels.
+constexpr const char* kCountLabels[kErrorBits] = {"No Lock:",   "Biph. Error:", "Parity Error:", "CRC-Error:",
+                                                  "Not Valid:", "Over Left:",   "Over Right:"};
+constexpr const char* kTextLabels[kErlFields] = {"Title:", "Comment:", "Date and Time:", "Source:",
+                                                 "Number of Fullscale samples for over:"};
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct Loaded {
+    ErlHeaderRead header;
+    ErlBodyRead body;
+};
+
+// Reads the file into the recording state as File Open does. false (with the reason told) when
+// it cannot be read.
+bool load(const char* path, Loaded* out) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
+    if (!f) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    reset_analyser_state();
+    std::FILE* file = f.get();
+    ByteSource next = [file]() { return std::fgetc(file); };
+    out->header = Read_ErlHeaderFields(next);
+    out->body = Load_ErlData(next);
+    if (std::ferror(file)) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool one_file(int argc, const char* verb) {
+    if (argc == 1) return true;
+    std::fprintf(stderr, "usage: kivtool %s FILE.erl\n", verb);
+    return false;
+}
+
+const char* text_of(int field) {
+    switch (field) {
+    case 0: return analyser.Title;
+    case 1: return program.Comments[FUNC_ANALYSER];
+    case 2: return analyser.DateTime;
+    case 3: return analyser.Source;
+    default: return analyser.OverText;
+    }
+}
+
+// A multi-line text with its later lines under the first.
+std::string indented(const char* text, size_t indent) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (p[0] == '\r' && p[1] == '\n') continue;
+        out += *p;
+        if (*p == '\n') out.append(indent, ' ');
+    }
+    return ansi_to_utf8(out.c_str());
+}
+
+int info(int argc, char** argv) {
+    Loaded f;
+    if (!one_file(argc, "info")) return 2;
+    if (!load(argv[0], &f)) return 1;
+    constexpr int kWidth = 38;
+    for (int i = 0; i < kErlFields; ++i)
+        std::printf("%-*s %s\n", kWidth, kTextLabels[i], indented(text_of(i), kWidth + 1).c_str());
+    std::printf("%-*s %s\n", kWidth, "Term:", Term_Text(analyser.Term).c_str());
+    std::printf("%-*s %s / %s\n", kWidth, "Maximum Level Left / Right:", MaxLevel_Text(analyser.MaxLevelL).c_str(),
+                MaxLevel_Text(analyser.MaxLevelR).c_str());
+    std::printf("Number of incorrect timesteps\n");
+    for (int bit = 0; bit < kErrorBits; ++bit) std::printf("  %-*s %u\n", kWidth - 2, kCountLabels[bit], analyser.ErrCount[bit]);
+    return 0;
+}
+
+// dBFS with the level's full resolution (1/40 dB); empty for a step without data.
+std::string dbfs(uint16_t level) {
+    if (level == kNoStepData) return "";
+    if (level == 0) return "0.000";
+    char text[16];
+    std::snprintf(text, sizeof text, "-%u.%03u", level / 40, level % 40 * 25);
+    return text;
+}
+
+int csv(int argc, char** argv) {
+    Loaded f;
+    if (!one_file(argc, "csv")) return 2;
+    if (!load(argv[0], &f)) return 1;
+    std::printf("time,left_dbfs,right_dbfs");
+    for (const char* key : kErrorKeys) std::printf(",%s", key);
+    std::printf("\n");
+    for (int step = 0; step < analyser.Term; ++step) {
+        std::printf("%s,%s,%s", Term_Text(uint16_t(step)).c_str(), dbfs(step_level_l(step)).c_str(),
+                    dbfs(step_level_r(step)).c_str());
+        for (int bit = 0; bit < kErrorBits; ++bit) std::printf(",%d", (step_flags(step) >> bit) & 1);
+        std::printf("\n");
+    }
+    return 0;
+}
+
+std::string json_string(const char* text) {
+    std::string out = "\"";
+    for (unsigned char c : ansi_to_utf8(text)) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char esc[8];
+                std::snprintf(esc, sizeof esc, "\\u%04x", c);
+                out += esc;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string json_level(uint16_t level) {
+    std::string d = dbfs(level);
+    return d.empty() ? "null" : d;
+}
+
+int json(int argc, char** argv) {
+    Loaded f;
+    if (!one_file(argc, "json")) return 2;
+    if (!load(argv[0], &f)) return 1;
+    constexpr const char* kTextKeys[kErlFields] = {"title", "comment", "date_time", "source", "over_count"};
+    std::printf("{\n");
+    for (int i = 0; i < kErlFields; ++i) std::printf("  \"%s\": %s,\n", kTextKeys[i], json_string(text_of(i)).c_str());
+    std::printf("  \"term\": %u,\n  \"term_text\": \"%s\",\n", analyser.Term, Term_Text(analyser.Term).c_str());
+    std::printf("  \"max_level_left\": %s,\n  \"max_level_right\": %s,\n", json_level(analyser.MaxLevelL).c_str(),
+                json_level(analyser.MaxLevelR).c_str());
+    std::printf("  \"max_level_left_text\": \"%s\",\n  \"max_level_right_text\": \"%s\",\n",
+                MaxLevel_Text(analyser.MaxLevelL).c_str(), MaxLevel_Text(analyser.MaxLevelR).c_str());
+    std::printf("  \"error_counts\": {");
+    for (int bit = 0; bit < kErrorBits; ++bit) std::printf("%s\"%s\": %u", bit ? ", " : "", kErrorKeys[bit], analyser.ErrCount[bit]);
+    std::printf("},\n  \"steps\": [");
+    for (int step = 0; step < analyser.Term; ++step) {
+        std::printf("%s\n    {\"time\": %d, \"left\": %s, \"right\": %s, \"errors\": [", step ? "," : "", step,
+                    json_level(step_level_l(step)).c_str(), json_level(step_level_r(step)).c_str());
+        bool first = true;
+        for (int bit = 0; bit < kErrorBits; ++bit)
+            if (step_flags(step) >> bit & 1) {
+                std::printf("%s\"%s\"", first ? "" : ", ", kErrorKeys[bit]);
+                first = false;
+            }
+        std::printf("]}");
+    }
+    std::printf("%s]\n}\n", analyser.Term ? "\n  " : "");
+    return 0;
+}
+
+// What is wrong with the file's form, or empty when it is as the program writes it.
+std::string problem(const Loaded& f) {
+    const ErlHeaderRead& h = f.header;
+    if (!h.terminated && h.last_separator < 0)
+        return "the file ends inside its header (after " + std::to_string(h.fields) + " of 5 texts)";
+    if (!h.terminated && h.fields == kErlFields)
+        return "the header has more than 5 texts (a \"\\\" inside a text shifts the texts after it)";
+    if (h.fields < kErlFields) return "the header ends after " + std::to_string(h.fields) + " of 5 texts";
+    for (int i = 0; i < kErlFields; ++i)
+        if (h.cut[i])
+            return std::string("the ") + kErlFieldNames[i] + " is longer than " + std::to_string(kErlFieldPlaces[i]) +
+                   " characters";
+    if (f.body.more) return "the body holds more than 6080 entries";
+    if (f.body.bytes % kStepEntryBytes)
+        return "the body is " + std::to_string(f.body.bytes) + " bytes long, not a multiple of 5";
+    return "";
+}
+
+int check(int argc, char** argv) {
+    Loaded f;
+    if (!one_file(argc, "check")) return 2;
+    if (!load(argv[0], &f)) return 1;
+    std::string why = problem(f);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: not well formed: %s\n", argv[0], why.c_str());
+        return 1;
+    }
+    std::printf("%s: well formed, %d entries (%s)\n", argv[0], f.body.entries, Term_Text(uint16_t(f.body.entries)).c_str());
+    return 0;
+}
+
+} // namespace
+
+const KivtoolVerb kErlVerbs[] = {
+    {"info", "FILE.erl", "the recording's texts, term, maximum levels and error counts", info},
+    {"csv", "FILE.erl", "one line per second: time, left and right level in dBFS, the seven error flags", csv},
+    {"json", "FILE.erl", "the recording's texts, statistics and steps as JSON", json},
+    {"check", "FILE.erl", "whether the file is well formed; exits 1 with the reason when not", check},
+    {nullptr, nullptr, nullptr, nullptr},
+};

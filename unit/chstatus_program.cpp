@@ -198,6 +198,8 @@ std::vector<uint8_t> ChStatusRecords::next_record(double, const Signal& signal) 
     return chstatus_record(blocks, alts, period_count(fs), status);
 }
 
+std::string cs_hex(const uint8_t block[kCsBytes]) { return hex(block, kCsBytes); }
+
 bool is_cs_option(const std::string& option, bool& takes_value) {
     takes_value = option == "--cs" || option == "--cs1" || option == "--cs2" || option == "--fs" ||
                   option == "--status";

@@ -37,6 +37,9 @@ uint32_t period_count(double fs);
 // first).
 uint8_t cs_crcc(const uint8_t block[kCsBytes]);
 
+// A block as 48 hex digits, byte 0 first (the form the options take).
+std::string cs_hex(const uint8_t block[kCsBytes]);
+
 // The record: sync, per subframe 12 groups of block bytes 2g, 2g+1 and flag bytes 2g, 2g+1 (each
 // byte low nibble first), the count (8 nibbles, least significant first), the status, the check.
 std::vector<uint8_t> chstatus_record(const uint8_t blocks[2][kCsBytes], const uint8_t alts[2][kCsBytes],

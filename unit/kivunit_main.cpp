@@ -1,6 +1,7 @@
 // kivunit: serves a pty as the measuring unit; polls the line settings every millisecond to see the
 // DTR pulse and the modes, reads what the PC sends, paces what the unit sends.
 #include "unit/live_capture.h"
+#include "unit/net_line.h"
 #include "unit/options.h"
 #include "unit/pty.h"
 #include "unit/timeline.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -53,17 +55,58 @@ int main(int argc, char** argv) {
         fprintf(stderr, "kivunit: cannot write the timeline %s\n", opt.timeline.c_str());
         return 1;
     }
-    unit::Pty pty;
-    if (!pty.open(error) || (!opt.link.empty() && !pty.make_link(opt.link, error))) {
-        fprintf(stderr, "kivunit: %s\n", error.c_str());
-        return 1;
-    }
     const double t0 = now_s();
-    timeline.write(unit::Event(0, "start").str("pty", pty.slave_path()).str("link", opt.link));
-    fprintf(stderr, "kivunit: serving %s%s%s\n", pty.slave_path().c_str(), opt.link.empty() ? "" : " as ",
-            opt.link.c_str());
+    // The line: a pty linked where the program looks for its port, or a network serial port.
+    std::unique_ptr<unit::SerialLine> serial;
+    if (!opt.listen.empty()) {
+        std::string host, port;
+        auto net = std::make_unique<unit::NetLine>(timeline, t0);
+        if (!unit::parse_listen(opt.listen, host, port, error) || !net->listen(host, port, error)) {
+            fprintf(stderr, "kivunit: %s\n", error.c_str());
+            return 1;
+        }
+        timeline.write(unit::Event(0, "start").str("listen", net->address()));
+        fprintf(stderr, "kivunit: serving rfc2217://%s\n", net->address().c_str());
+        serial = std::move(net);
+    } else {
+        auto pty = std::make_unique<unit::Pty>();
+        if (!pty->open(error) || (!opt.link.empty() && !pty->make_link(opt.link, error))) {
+            fprintf(stderr, "kivunit: %s\n", error.c_str());
+            return 1;
+        }
+        timeline.write(unit::Event(0, "start").str("pty", pty->slave_path()).str("link", opt.link));
+        fprintf(stderr, "kivunit: serving %s%s%s\n", pty->slave_path().c_str(), opt.link.empty() ? "" : " as ",
+                opt.link.c_str());
+        serial = std::move(pty);
+    }
+    unit::SerialLine& pty = *serial;
 
     unit::Unit u(opt, timeline);
+    u.set_report(stdout);
+    // One command from standard input or the script, with its timeline events: the command, and the
+    // interface errors when they changed.
+    uint8_t errors = opt.analyser.errors;
+    if (errors) timeline.write(unit::Event(0, "errors").integer("bits", errors).str("on", unit::error_names(errors)));
+    auto run_command = [&](const std::string& line, const char* from, double t) {
+        std::string reply;
+        unit::Command c = unit::apply_command(line, opt, reply);
+        if (c == unit::Command::Quit) g_quit = 1;
+        if (!reply.empty()) fprintf(c == unit::Command::Error ? stderr : stdout, "%s\n", reply.c_str());
+        fflush(stdout);
+        timeline.write(unit::Event(t, "command").str("line", line).str("from", from));
+        if (opt.analyser.errors != errors) {
+            errors = opt.analyser.errors;
+            timeline.write(unit::Event(t, "errors").integer("bits", errors).str("on", unit::error_names(errors)));
+        }
+    };
+    // The script starts over at every boot of a function program.
+    std::vector<unit::ScriptLine> script;
+    if (!opt.scenario.script.empty() && !unit::load_script(opt.scenario.script, script, error)) {
+        fprintf(stderr, "kivunit: %s\n", error.c_str());
+        return 2;
+    }
+    size_t script_pos = script.size();
+    unsigned script_boots = 0;
     bool stdin_open = true;
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     std::string input;
@@ -73,9 +116,9 @@ int main(int argc, char** argv) {
         double t = now_s() - t0;
         if (opt.max_secs > 0 && t >= opt.max_secs) break;
         unit::LineMode before = pty.line();
-        u.line(before, t);
+        u.line(before, t, pty.reset_since());
 
-        pollfd fds[2] = {{pty.master(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
+        pollfd fds[2] = {{pty.poll_fd(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
         poll(fds, 2, 1);
         t = now_s() - t0;
 
@@ -84,7 +127,7 @@ int main(int argc, char** argv) {
             // A change of the line while the bytes came is applied first: the PC switches the
             // mode and then writes (the zero bytes of the modifier follow the switch at once).
             unit::LineMode after = pty.line();
-            if (!(after == before)) u.line(after, t);
+            if (!(after == before)) u.line(after, t, pty.reset_since());
             if (n > 0) u.received(buf, size_t(n), t);
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -98,15 +141,16 @@ int main(int argc, char** argv) {
             while ((nl = input.find('\n')) != std::string::npos) {
                 std::string line = input.substr(0, nl);
                 input.erase(0, nl + 1);
-                std::string reply;
-                unit::Command c = unit::apply_command(line, opt, reply);
-                if (c == unit::Command::Quit) g_quit = 1;
-                if (!reply.empty()) fprintf(c == unit::Command::Error ? stderr : stdout, "%s\n", reply.c_str());
-                fflush(stdout);
-                timeline.write(unit::Event(t, "command").str("line", line));
+                run_command(line, "stdin", t);
             }
         }
-        u.line(pty.line(), t);
+        if (u.function_boots() != script_boots) {
+            script_boots = u.function_boots();
+            script_pos = 0;
+        }
+        while (script_pos < script.size() && t - u.boot_time() >= script[script_pos].at)
+            run_command(script[script_pos++].command, "script", t);
+        u.line(pty.line(), t, pty.reset_since());
         if (opt.stall_capture_ms && t >= 1.0) {
             unit::stall_live_inputs(opt.stall_capture_ms);
             opt.stall_capture_ms = 0;

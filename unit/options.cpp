@@ -35,6 +35,9 @@ const char* help_text() {
            "\n"
            "options:\n"
            "  --link PATH         make PATH a symlink to the pty (an existing symlink is replaced)\n"
+           "  --listen tcp:[HOST:]PORT  serve a network serial port (RFC 2217, one client at a\n"
+           "                      time) instead of a pty; HOST 127.0.0.1 unless given; PORT 0:\n"
+           "                      any free port (the timeline's start event names it)\n"
            "  --timeline FILE     write the timeline as JSON lines to FILE\n"
            "  --max-secs N        exit after N seconds\n"
            "  --silent            never answer, send nothing\n"
@@ -42,12 +45,24 @@ const char* help_text() {
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
            "  --quiet-after N     stop sending records N seconds after each boot\n"
+           "  --answer-delay MS   answer MS milliseconds after the switch to 4800 baud (2); the\n"
+           "                      program waits 59 ms for it\n"
            "\n"
            "  level input (the RMS and the peak level meter programs; SIGNAL below):\n"
            "  --left SIGNAL       the signal at the left input (sine:-20)\n"
            "  --right SIGNAL      the signal at the right input (sine:-20)\n"
            "  --over N            N full-scale samples in every record's period of both inputs (0)\n"
            "  --input alsa:DEVICE both inputs from a sound card's capture: channel 1 left, 2 right\n"
+           "\n"
+           "  analyser input (the error and level analyser program; levels and --over above):\n"
+           "  --error KIND        the interface reports the error KIND: nolock, biphase, parity,\n"
+           "                      crc or validity (repeat for several)\n"
+           "  --time-scale K      the unit's clock runs K times faster than real time (1)\n"
+           "\n"
+           "  every record-sending program:\n"
+           "  --corrupt P         a share P (0 ... 1) of the records goes with a wrong check\n"
+           "  --script FILE       lines \"SECONDS COMMAND\": the commands below, run at those\n"
+           "                      seconds after each boot of a function program (# comments)\n"
            "\n"
            "  channel status input (the channel status programs):\n"
            "  --cs BLOCK          both subframes' channel status: a preset or 48 hex digits\n"
@@ -62,6 +77,8 @@ const char* help_text() {
            "                      subframe 1's channel status states (48 kHz when none)\n"
            "  --status CODE       receiver status reported: ok, crc (CRC error), receive\n"
            "                      (receive error), nolock (no lock) or a code 0 ... 15\n"
+           "  --loop              the modifier program's input follows the last good output\n"
+           "                      block the PC sent (its output cabled back to its input)\n"
            "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
            "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
@@ -86,6 +103,7 @@ const char* help_text() {
            "  answer-second-try on|off\n"
            "  one-byte on|off\n"
            "  quiet-after N|off\n"
+           "  answer-delay MS\n"
            "  left SIGNAL, right SIGNAL\n"
            "  over N\n"
            "  input alsa:DEVICE   both inputs from a capture\n"
@@ -94,6 +112,10 @@ const char* help_text() {
            "  alt-copyright on|off\n"
            "  fs HZ|auto\n"
            "  status CODE         set the receiver status\n"
+           "  error KIND on|off   an interface error of the analyser program\n"
+           "  time-scale K, corrupt P\n"
+           "  pause SECONDS       no records for that long, then go on\n"
+           "  loop on|off\n"
            "  status              print the settings\n"
            "  help                this text\n"
            "  quit                exit\n";
@@ -112,11 +134,18 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
         };
         std::string v;
         bool cs_value = false;
-        if (is_cs_option(a, cs_value)) {
+        bool scenario_ok = false;
+        if (is_scenario_option(a)) {
+            if (!value(v)) return false;
+            apply_scenario_option(a, v, o, error, scenario_ok);
+            if (!scenario_ok) return false;
+        } else if (is_cs_option(a, cs_value)) {
             if (cs_value && !value(v)) return false;
             if (!apply_cs_option(a, v, o.chstatus, error)) return false;
         } else if (a == "--link") {
             if (!value(o.link)) return false;
+        } else if (a == "--listen") {
+            if (!value(o.listen)) return false;
         } else if (a == "--timeline") {
             if (!value(o.timeline)) return false;
         } else if (a == "--max-secs" || a == "--quiet-after") {
@@ -127,12 +156,20 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             (a == "--max-secs" ? o.max_secs : o.quiet_after) = d;
+        } else if (a == "--answer-delay") {
+            if (!value(v)) return false;
+            if (!parse_number(v, o.answer_delay_ms)) {
+                error = a + ": not a number of milliseconds: " + v;
+                return false;
+            }
         } else if (a == "--silent") {
             o.silent = true;
         } else if (a == "--answer-second-try") {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {
             o.one_byte = true;
+        } else if (a == "--loop") {
+            o.loop = true;
         } else if (a == "--left" || a == "--right" || a == "--over") {
             if (!value(v)) return false;
             std::string message;
@@ -162,6 +199,10 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    if (!o.link.empty() && !o.listen.empty()) {
+        error = "--link and --listen are alternatives: give one";
+        return false;
+    }
     return true;
 }
 
@@ -179,6 +220,9 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     }
     LevelSetting ls = set_level_input(cmd, value, o.level, reply);
     if (ls != LevelSetting::NotMine) return ls == LevelSetting::Done ? Command::Done : Command::Error;
+    bool scenario_ok = false;
+    if (apply_scenario_command(cmd, arg, extra, o, reply, scenario_ok))
+        return scenario_ok ? Command::Done : Command::Error;
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -207,16 +251,19 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     if (cmd == "status") {
         std::ostringstream s;
         s << "silent " << (o.silent ? "on" : "off") << ", answer-second-try " << (o.answer_second_try ? "on" : "off")
-          << ", one-byte " << (o.one_byte ? "on" : "off") << ", quiet-after ";
+          << ", one-byte " << (o.one_byte ? "on" : "off") << ", loop " << (o.loop ? "on" : "off")
+          << ", quiet-after ";
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
-        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus);
+        s << ", answer-delay " << o.answer_delay_ms;
+        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus) << ", " << describe_scenario(o);
         reply = s.str();
         return Command::Done;
     }
     bool* flag = cmd == "silent" ? &o.silent
                  : cmd == "answer-second-try" ? &o.answer_second_try
                  : cmd == "one-byte" ? &o.one_byte
+                 : cmd == "loop"     ? &o.loop
                                      : nullptr;
     if (flag) {
         if (!parse_switch(arg, *flag)) {
@@ -235,6 +282,14 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
             return Command::Error;
         }
         reply = "quiet-after " + arg;
+        return Command::Done;
+    }
+    if (cmd == "answer-delay") {
+        if (!parse_number(arg, o.answer_delay_ms)) {
+            reply = "answer-delay takes a number of milliseconds";
+            return Command::Error;
+        }
+        reply = "answer-delay " + arg;
         return Command::Done;
     }
     reply = "unknown command " + cmd + " (try help)";

@@ -2,7 +2,7 @@
 // master never sees a hang-up when the program closes the port) and the link to the slave.
 #pragma once
 
-#include "unit/line_mode.h"
+#include "unit/serial_line.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 namespace unit {
 
-class Pty {
+class Pty : public SerialLine {
 public:
-    ~Pty();
+    ~Pty() override;
     bool open(std::string& error);
     // Makes path a symlink to the slave; an existing symlink is replaced, any other file kept.
     bool make_link(const std::string& path, std::string& error);
@@ -21,12 +21,13 @@ public:
     void remove_link();
 
     int master() const { return master_; }
+    int poll_fd() const override { return master_; }
     const std::string& slave_path() const { return slave_path_; }
     // The slave's line settings (the program's side): rate 0 while the speed is B0.
-    LineMode line() const;
+    LineMode line() const override;
     // Non-blocking; bytes that do not fit the pty's buffer are lost, as on a wire nobody reads.
-    ssize_t write(const uint8_t* data, size_t n);
-    ssize_t read(uint8_t* data, size_t n);
+    ssize_t write(const uint8_t* data, size_t n) override;
+    ssize_t read(uint8_t* data, size_t n) override;
 
 private:
     int master_ = -1;

@@ -3,9 +3,11 @@
 #include "unit/records.h"
 
 #include "link/dsp_programs.h"
+#include "unit/analyser_program.h"
 #include "unit/chstatus_program.h"
 #include "unit/level16_records.h"
 #include "unit/level_records.h"
+#include "unit/modifier_program.h"
 #include "unit/options.h"
 
 #include <cmath>
@@ -52,11 +54,6 @@ private:
     size_t nibbles_, status_at_;
 };
 
-// The modifier sends its input records; the output blocks the PC answers with are only logged.
-class ModifierRecords : public PlainRecords {
-public:
-    ModifierRecords() : PlainRecords(97, 97) {}
-};
 
 } // namespace
 
@@ -93,9 +90,9 @@ std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options&
     switch (program) {
     case dsp::kRms: return make_rms_generator(options);                  // 26 bytes after the sync
     case dsp::kPeak: return make_peak_generator(options);                // 26 bytes after the sync
-    case dsp::kAnalyser: return std::make_unique<LevelRecords>(6, false); // 25 bytes after the sync
+    case dsp::kAnalyser: return make_analyser_generator(options);       // 25 bytes after the sync
     case dsp::kChStatus: return std::make_unique<ChStatusRecords>(options.chstatus); // 202 items after the sync
-    case dsp::kModifier: return std::make_unique<ModifierRecords>();     // 98 items after the sync
+    case dsp::kModifier: return std::make_unique<ModifierRecords>(options); // 98 items after the sync
     case kMeterlabProgram: return make_level16_generator(options);       // 18 bytes after the sync
     default: return nullptr;
     }

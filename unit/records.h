@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     virtual void received(const uint8_t* data, size_t n, double t) {
         (void)data, (void)n, (void)t;
     }
+    // Where a program logs what it receives, and where it reports changes for the user (either
+    // may be null).
+    virtual void attach(class Timeline* timeline, std::FILE* report) { (void)timeline, (void)report; }
 };
 
 // Programs the unit knows: the numbers of our DSP programs, and meterlab's program, which

@@ -7,9 +7,9 @@ namespace unit {
 
 Unit::Unit(const Options& options, Timeline& timeline) : opt_(options), tl_(timeline) {}
 
-void Unit::line(const LineMode& m, double t) {
+void Unit::line(const LineMode& m, double t, double reset_since) {
     if (m.baud == 0) {
-        if (phase_ != Phase::Reset) enter_reset(t);
+        if (phase_ != Phase::Reset) enter_reset(reset_since >= 0 ? std::min(reset_since, t) : t);
         return;
     }
     if (phase_ == Phase::Reset) {
@@ -92,7 +92,9 @@ void Unit::booted(double t) {
                   .boolean("answers", answering_ && !opt_.silent));
     phase_ = Phase::Running;
     gen_ = make_generator(program_, opt_);
+    if (gen_) gen_->attach(&tl_, report_);
     boot_t_ = t;
+    if (answers(program_)) ++function_boots_;
     answered_ = false;
     stopped_ = false;
     zeros_ = 0;
@@ -108,6 +110,14 @@ void Unit::boot_failed(double t) {
     phase_ = Phase::Failed;
 }
 
+double Unit::next_share() {
+    // xorshift32: a fixed sequence, so a run with --corrupt replays the same way
+    corrupt_rng_ ^= corrupt_rng_ << 13;
+    corrupt_rng_ ^= corrupt_rng_ >> 17;
+    corrupt_rng_ ^= corrupt_rng_ << 5;
+    return (corrupt_rng_ >> 8) / double(1u << 24);
+}
+
 void Unit::send(const char* what, std::vector<uint8_t> bytes) {
     out_.push_back(Chunk{what, std::move(bytes), 0});
 }
@@ -115,7 +125,8 @@ void Unit::send(const char* what, std::vector<uint8_t> bytes) {
 void Unit::run_program(double t) {
     if (!answering_ || stopped_ || opt_.silent || record_format_since_ < 0) return;
     if (!answered_) {
-        if (t - record_format_since_ < kAnswerDelay) return;
+        // The PC has switched to 4800 baud and discarded what came before; the answer follows.
+        if (t - record_format_since_ < opt_.answer_delay_ms / 1000.0) return;
         if (waits_for_zero_bytes(program_) && zeros_ < 4) return;
         answered_ = true;
         if (opt_.one_byte) {
@@ -132,8 +143,20 @@ void Unit::run_program(double t) {
         stopped_ = true;
         return;
     }
+    if (opt_.scenario.pause_count != pauses_seen_) {
+        pauses_seen_ = opt_.scenario.pause_count;
+        paused_until_ = t + opt_.scenario.pause_secs;
+        tl_.write(Event(t, "pause").num("secs", opt_.scenario.pause_secs));
+    }
+    if (t < paused_until_) return;
     std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, signal_);
-    if (!rec.empty()) send("record", std::move(rec));
+    if (rec.empty()) return;
+    if (opt_.scenario.corrupt > 0 && next_share() < opt_.scenario.corrupt) {
+        corrupt_check(rec);
+        send("corrupt record", std::move(rec));
+        return;
+    }
+    send("record", std::move(rec));
 }
 
 std::vector<uint8_t> Unit::tick(double t) {

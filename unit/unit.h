@@ -17,21 +17,26 @@ namespace unit {
 
 // 10 bit times per character at 4800 baud: 480 characters per second.
 constexpr double kByteTime = 10.0 / 4800.0;
-// After the PC has switched to 4800 baud (and discarded what came before) the answer follows.
-constexpr double kAnswerDelay = 0.002;
 
 class Unit {
 public:
     Unit(const Options& options, Timeline& timeline);
 
     // The line settings have changed (baud 0: DTR held low).
-    void line(const LineMode& m, double t);
+    // reset_since: when the reset that a rate of 0 shows began, where the line knows it better
+    // than the time it is seen (< 0: at t).
+    void line(const LineMode& m, double t, double reset_since = -1);
     // Bytes from the PC.
     void received(const uint8_t* data, size_t n, double t);
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
 
     Signal& signal() { return signal_; }
+    // Boots of function programs (every program that answers) so far, and the time of the last.
+    unsigned function_boots() const { return function_boots_; }
+    double boot_time() const { return boot_t_; }
+    // Where the programs report what a user watching the unit wants to see (changed output blocks).
+    void set_report(std::FILE* report) { report_ = report; }
     const LineMode& mode() const { return mode_; }
 
 private:
@@ -47,9 +52,11 @@ private:
     void boot_failed(double t);
     void run_program(double t);
     void send(const char* what, std::vector<uint8_t> bytes);
+    double next_share(); // 0 ... 1, for the corrupted records
 
     const Options& opt_;
     Timeline& tl_;
+    std::FILE* report_ = nullptr;
     Signal signal_;
 
     LineMode mode_;
@@ -69,6 +76,11 @@ private:
     double record_format_since_ = -1;
     int zeros_ = 0;
     unsigned answer_boots_ = 0;
+
+    unsigned function_boots_ = 0;
+    unsigned pauses_seen_ = 0;  // pause commands taken
+    double paused_until_ = -1;  // no records before this time
+    uint32_t corrupt_rng_ = 0x6A09E667u; // the same records are corrupted on every run
 
     std::deque<Chunk> out_;
     double line_free_at_ = 0;

@@ -1,4 +1,4 @@
-// Windows-1252 to UTF-8.
+// Windows-1252 to UTF-8 and back.
 #include "platform/core/ansi_text.h"
 
 #include <cstdint>
@@ -34,6 +34,42 @@ std::string ansi_to_utf8(const char* text, int length) {
             out += char(0x80 | ((u >> 6) & 0x3F));
             out += char(0x80 | (u & 0x3F));
         }
+    }
+    return out;
+}
+
+std::string utf8_to_ansi(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const uint8_t c = uint8_t(text[i]);
+        uint32_t u = 0;
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > text.size()) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        u = len == 1 ? c : c & (0x7F >> len);
+        bool ok = true;
+        for (size_t k = 1; k < len; ++k) {
+            const uint8_t t = uint8_t(text[i + k]);
+            if ((t & 0xC0) != 0x80) ok = false;
+            u = (u << 6) | (t & 0x3F);
+        }
+        i += ok ? len : 1;
+        if (!ok) {
+            out += '?';
+            continue;
+        }
+        if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+            out += char(u);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (kHigh[k] == u) mapped = char(0x80 + k);
+        out += mapped;
     }
     return out;
 }

@@ -40,6 +40,18 @@ public:
     virtual void released() {}
 };
 
+// What a printer target adds to drawing: the pages of a document. A printer's target derives
+// from both; the context the print dialog made for it owns it, and gdi::delete_dc deletes both.
+class PrintTarget {
+public:
+    virtual ~PrintTarget() = default;
+    virtual bool start_doc(const char* name) = 0;
+    virtual bool start_page() = 0;
+    virtual bool end_page() = 0;
+    virtual bool end_doc() = 0;
+    virtual bool abort_doc() = 0;
+};
+
 namespace core {
 // The logical font of the stock system font.
 const LOGFONT& system_logfont();

@@ -1,8 +1,10 @@
 // Device context state (origin, colours, modes, alignment, position) and the drawing calls:
 // logical coordinates through the viewport origin to the target's device primitives.
 #include "platform/core/gdi_state.h"
+#include "platform/core/mapping.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -14,10 +16,26 @@ constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
 
-POINT to_device(const Dc* dc, int x, int y) { return {clamp16(x + dc->org.x), clamp16(y + dc->org.y)}; }
+bool scaled(const Dc* dc) { return dc->map_mode != MM_TEXT; }
+
+// Logical lengths to device lengths and back, in the scaled modes.
+int scale_x(const Dc* dc, int v) { return scaled(dc) ? core::mul_div(v, dc->vp_ext.cx, dc->win_ext.cx) : v; }
+int scale_y(const Dc* dc, int v) { return scaled(dc) ? core::mul_div(v, dc->vp_ext.cy, dc->win_ext.cy) : v; }
+int unscale_x(const Dc* dc, int v) {
+    return scaled(dc) ? std::abs(core::mul_div(v, dc->win_ext.cx, dc->vp_ext.cx)) : v;
+}
+int unscale_y(const Dc* dc, int v) {
+    return scaled(dc) ? std::abs(core::mul_div(v, dc->win_ext.cy, dc->vp_ext.cy)) : v;
+}
+
+POINT to_device(const Dc* dc, int x, int y) {
+    return {clamp16(scale_x(dc, x) + dc->org.x), clamp16(scale_y(dc, y) + dc->org.y)};
+}
 
 RECT to_device(const Dc* dc, const RECT& r) {
     POINT a = to_device(dc, r.left, r.top), b = to_device(dc, r.right, r.bottom);
+    // A negative extent turns the rectangle round; the text mode keeps an empty one empty.
+    if (scaled(dc)) return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     return {a.x, a.y, b.x, b.y};
 }
 
@@ -28,17 +46,67 @@ RECT intersect(const RECT& a, const RECT& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-PenSpec pen_of(const Dc* dc) { return dc->pen->pen; }
+// Pen widths and font sizes are logical: the scaled modes scale them with the picture.
+PenSpec pen_of(const Dc* dc) {
+    PenSpec pen = dc->pen->pen;
+    if (scaled(dc)) pen.width = std::max(1, std::abs(scale_x(dc, pen.width)));
+    return pen;
+}
 BrushSpec brush_of(const Dc* dc) { return dc->brush->brush; }
+
+LOGFONT font_of(const Dc* dc) {
+    LOGFONT f = dc->font->font;
+    if (!scaled(dc)) return f;
+    auto scale = [](int16_t v, int device) { return int16_t(v < 0 ? -std::max(1, device) : std::max(1, device)); };
+    if (f.lfHeight != 0) f.lfHeight = scale(f.lfHeight, std::abs(scale_y(dc, std::abs(int(f.lfHeight)))));
+    if (f.lfWidth != 0) f.lfWidth = scale(f.lfWidth, std::abs(scale_x(dc, std::abs(int(f.lfWidth)))));
+    return f;
+}
+
+SIZE nonzero(SIZE s) { return {s.cx ? s.cx : int16_t(1), s.cy ? s.cy : int16_t(1)}; }
+
+void adjust_isotropic(Dc* dc) {
+    if (dc->map_mode == MM_ISOTROPIC) dc->vp_ext = core::isotropic_viewport(dc->win_ext, dc->vp_ext);
+}
 
 } // namespace
 
 int set_map_mode(HDC hdc, int mode) {
     Dc* dc = core::live_dc(hdc);
-    if (!dc || mode != MM_TEXT) return 0;
+    if (!dc || (mode != MM_TEXT && mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC)) return 0;
     int previous = dc->map_mode;
     dc->map_mode = mode;
+    if (mode == MM_TEXT) dc->win_ext = dc->vp_ext = SIZE{1, 1};
+    adjust_isotropic(dc);
     return previous;
+}
+
+SIZE set_window_ext(HDC hdc, int16_t cx, int16_t cy) {
+    Dc* dc = core::live_dc(hdc);
+    if (!dc || !scaled(dc)) return {};
+    SIZE previous = dc->win_ext;
+    dc->win_ext = nonzero(SIZE{cx, cy});
+    adjust_isotropic(dc);
+    return previous;
+}
+
+SIZE set_viewport_ext(HDC hdc, int16_t cx, int16_t cy) {
+    Dc* dc = core::live_dc(hdc);
+    if (!dc || !scaled(dc)) return {};
+    SIZE previous = dc->vp_ext;
+    dc->vp_ext = nonzero(SIZE{cx, cy});
+    adjust_isotropic(dc);
+    return previous;
+}
+
+SIZE get_viewport_ext(HDC hdc) {
+    Dc* dc = core::live_dc(hdc);
+    return dc ? dc->vp_ext : SIZE{};
+}
+
+SIZE get_window_ext(HDC hdc) {
+    Dc* dc = core::live_dc(hdc);
+    return dc ? dc->win_ext : SIZE{};
 }
 
 POINT set_viewport_org(HDC hdc, int16_t x, int16_t y) {
@@ -136,7 +204,7 @@ bool ext_text_out(HDC hdc, int16_t x, int16_t y, uint16_t options, const RECT* r
     if (!dc || length < 0 || (length > 0 && !text)) return false;
     // Text stops at a terminator inside the count: nothing past it is read.
     length = length > 0 ? int(strnlen(text, size_t(length))) : 0;
-    const LOGFONT& font = dc->font->font;
+    const LOGFONT font = font_of(dc);
     DrawTarget* t = dc->target;
 
     RECT box{};
@@ -175,13 +243,19 @@ SIZE get_text_extent(HDC hdc, const char* text, int length) {
     Dc* dc = core::live_dc(hdc);
     if (!dc || length < 0 || (length > 0 && !text)) return {};
     length = length > 0 ? int(strnlen(text, size_t(length))) : 0;
-    return dc->target->extent(dc->font->font, length > 0 ? text : "", length); // "" is 0 wide, a line high
+    SIZE ext = dc->target->extent(font_of(dc), length > 0 ? text : "", length); // "" is 0 wide, a line high
+    return {int16_t(unscale_x(dc, ext.cx)), int16_t(unscale_y(dc, ext.cy))};
 }
 
 bool get_text_metrics(HDC hdc, TEXTMETRIC* tm) {
     Dc* dc = core::live_dc(hdc);
     if (!dc || !tm) return false;
-    *tm = dc->target->metrics(dc->font->font);
+    *tm = dc->target->metrics(font_of(dc));
+    if (scaled(dc)) {
+        for (int16_t* v : {&tm->tmHeight, &tm->tmAscent, &tm->tmDescent, &tm->tmInternalLeading, &tm->tmExternalLeading})
+            *v = int16_t(unscale_y(dc, *v));
+        for (int16_t* v : {&tm->tmAveCharWidth, &tm->tmMaxCharWidth}) *v = int16_t(unscale_x(dc, *v));
+    }
     return true;
 }
 

@@ -17,8 +17,9 @@ struct Object {
 
 struct Dc {
     DrawTarget* target = nullptr;
-    POINT org;                // viewport origin: device = logical + org
+    POINT org;                // viewport origin: device = logical × vp_ext / win_ext + org
     int map_mode = MM_TEXT;
+    SIZE win_ext{1, 1}, vp_ext{1, 1}; // 1:1 in the text mode
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;
     HFONT font = nullptr;

@@ -61,7 +61,7 @@ Window* make_control(HWND hDlg, const res::DialogControl& t) {
     c->rect = {dlu_x(t.x), dlu_y(t.y), dlu_x(t.x + t.cx), dlu_y(t.y + t.cy)};
     c->enabled = !(t.style & res::CS_DISABLED);
     c->sorted = (t.style & res::CS_SORT) != 0;
-    c->shown = true;
+    c->shown = !(t.style & res::CS_HIDDEN);
     if (t.kind == res::ControlKind::VScrollBar || t.kind == res::ControlKind::HScrollBar) c->bars[0].shown = true;
     return c;
 }
@@ -113,6 +113,22 @@ void type(HWND hDlg, uint16_t id, const char* text) {
     c->text = text ? text : "";
 }
 
+void pick(HWND hDlg, uint16_t id, int index) {
+    Window* d = find(hDlg);
+    Window* c = list_of(hDlg, id);
+    if (!d || !c || (d->dialog && d->ended) || !c->enabled || !visible(*c)) return;
+    if (index < 0 || index >= int(c->entries.size())) return;
+    user::list_set_cur_sel(hDlg, id, index);
+    if (c->kind == res::ControlKind::ListBox) deliver(hDlg, WM_COMMAND, id, MAKELPARAM(c->h, user::LBN_SELCHANGE));
+}
+
+HWND focus() { return find(state().focus) ? state().focus : 0; }
+
+bool dlg_item_shown(HWND hDlg, uint16_t id) {
+    Window* c = child_by_id(hDlg, id);
+    return c && c->shown;
+}
+
 bool dialog_open(HWND hDlg) { return is_open(hDlg); }
 
 bool dlg_item_enabled(HWND hDlg, uint16_t id) {
@@ -132,6 +148,14 @@ using namespace headless;
 namespace user {
 
 int dialog_box(HWND owner, const char* template_name, DLGPROC proc) {
+    return dialog_box_param(owner, template_name, proc, 0);
+}
+
+void set_focus(HWND hWnd) {
+    if (find(hWnd)) state().focus = hWnd;
+}
+
+int dialog_box_param(HWND owner, const char* template_name, DLGPROC proc, LPARAM param) {
     State& s = state();
     const res::DialogResource* t = template_name ? res::find_dialog(template_name) : nullptr;
     if (!t || !proc) return -1;
@@ -167,7 +191,8 @@ int dialog_box(HWND owner, const char* template_name, DLGPROC proc) {
         it->second.pop_front();
     }
 
-    deliver(h, WM_INITDIALOG, focus, 0);
+    s.focus = focus;
+    deliver(h, WM_INITDIALOG, focus, param);
     s.dialogs[record].rect_at_init = get_window_rect(h);
     if (is_open(h) && script) script(h);
     if (is_open(h)) press(h, IDCANCEL);

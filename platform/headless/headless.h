@@ -42,6 +42,10 @@ std::string window_text(HWND hWnd);
 bool is_shown(HWND hWnd);
 bool is_maximized(HWND hWnd);
 bool scroll_bar_shown(HWND hWnd, int bar);
+// A child window's rectangle in its parent's client coordinates.
+RECT child_rect(HWND hWnd);
+// The font set on a control; false when none was set.
+bool control_font(HWND hWnd, LOGFONT* lf);
 int cursor_shown(); // IDC_ARROW or IDC_WAIT, 0 before any set_cursor
 bool invalid(HWND hWnd);
 
@@ -76,6 +80,11 @@ const std::vector<ShownDialog>& dialogs();
 void press(HWND hDlg, uint16_t id);
 void scroll(HWND hDlg, uint16_t id, WPARAM code);
 void type(HWND hDlg, uint16_t id, const char* text);
+// The user selects entry `index` of a list (a list box tells its dialog, as a click would).
+void pick(HWND hDlg, uint16_t id, int index);
+// The control or window that has the keyboard focus (0 when none is known).
+HWND focus();
+bool dlg_item_shown(HWND hDlg, uint16_t id);
 bool dialog_open(HWND hDlg);
 bool dlg_item_enabled(HWND hDlg, uint16_t id);
 std::vector<std::string> list_entries(HWND hDlg, uint16_t id);
@@ -90,6 +99,27 @@ const std::vector<HelpCall>& help_calls();
 // The chooser's answer: the function may edit the font and returns true for OK. Unscripted
 // choosers answer Cancel.
 void script_choose_font(std::function<bool(LOGFONT&)> script);
+
+struct FontChooserCall {
+    HWND owner;
+    uint32_t flags;
+};
+const std::vector<FontChooserCall>& font_chooser_calls();
+// --- File dialogs -------------------------------------------------------------------------------
+struct FileDialogCall {
+    bool save = false;
+    std::vector<std::string> filters; // "description|pattern"
+    uint32_t flags = 0;
+    std::string default_ext;
+    std::string offered; // the name the dialog offered
+    std::string file;    // the script sets the chosen path; the title is its name part
+};
+// The script answers one file dialog (open or save), in order: it sets call.file and returns true
+// for OK. Unscripted dialogs answer Cancel. Every dialog shown is kept.
+void script_file_dialog(std::function<bool(FileDialogCall&)> script);
+// Shorthand: the next file dialog chooses path.
+void choose_file(const std::string& path);
+const std::vector<FileDialogCall>& file_dialogs();
 
 // --- Drawing ------------------------------------------------------------------------------------
 // Every primitive that reached a window's target, in device pixels (client coordinates).
@@ -113,6 +143,34 @@ std::vector<std::string> texts(HWND hWnd);
 
 // Fixed text metrics of the recorder: a font of pixel height h (|lfHeight|, 16 for 0) has ascent
 // h - h/5, descent h/5 and every character is h/2 wide.
+
+// --- Printing -----------------------------------------------------------------------------------
+// The headless printer: an A4 sheet at 300 dpi, all of it printable.
+constexpr int kPrinterDpi = 300, kPrinterWidth = 2480, kPrinterHeight = 3508;
+// The print dialog's answer: the function may set the copies and returns true for Print.
+// Unscripted print dialogs answer Cancel.
+struct PrintChoice {
+    uint16_t copies = 1;
+    bool refuse_documents = false; // the printer fails every start_doc (a file it cannot write)
+};
+void script_print_dialog(std::function<bool(PrintChoice&)> script);
+struct PrintDialogCall {
+    HWND owner;
+    uint32_t flags;
+};
+const std::vector<PrintDialogCall>& print_dialogs();
+// Every document started on a printer context: its pages with the primitives drawn on them in
+// printer pixels (drawing outside a page is not recorded).
+struct PrintJob {
+    std::string name;
+    int cursor_at_start = 0;      // the cursor shown when the document started
+    std::vector<std::vector<DrawOp>> pages;
+    bool ended = false, aborted = false;
+    bool context_deleted = false; // the program deleted the printer context
+};
+const std::vector<PrintJob>& print_jobs();
+// Printer contexts the print dialog handed out and the program has not deleted.
+int open_printer_contexts();
 
 // --- Clock --------------------------------------------------------------------------------------
 // A fake millisecond clock for kernel::get_tick_count; waits advance it instantly.

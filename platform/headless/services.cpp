@@ -19,6 +19,18 @@ const std::vector<HelpCall>& help_calls() { return state().help_calls; }
 
 // Each script answers one chooser, in order.
 void script_choose_font(std::function<bool(LOGFONT&)> script) { state().font_scripts.push_back(std::move(script)); }
+const std::vector<FontChooserCall>& font_chooser_calls() { return state().font_choosers; }
+
+void script_file_dialog(std::function<bool(FileDialogCall&)> script) {
+    state().file_scripts.push_back(std::move(script));
+}
+void choose_file(const std::string& path) {
+    script_file_dialog([path](FileDialogCall& call) {
+        call.file = path;
+        return true;
+    });
+}
+const std::vector<FileDialogCall>& file_dialogs() { return state().file_dialogs; }
 
 void use_fake_clock(uint32_t start) {
     g_fake_now.store(start);
@@ -29,6 +41,7 @@ void advance_clock(uint32_t ms) { g_fake_now.fetch_add(ms); }
 
 void reset() {
     State& s = state();
+    reset_printing();
     reset_drawing();
     s.windows.clear(); // no WM_DESTROY: the run is forgotten, not closed
     s.classes.clear();
@@ -46,6 +59,9 @@ void reset() {
     s.dialogs.clear();
     s.help_calls.clear();
     s.font_scripts.clear();
+    s.font_choosers.clear();
+    s.file_scripts.clear();
+    s.file_dialogs.clear();
     {
         std::lock_guard lock(s.mutex);
         s.queue.clear();
@@ -71,9 +87,10 @@ bool win_help(HWND, const char* file, uint16_t command, uint32_t data) {
 
 namespace commdlg {
 
-bool choose_font(HWND, LOGFONT* lf, uint32_t flags, uint16_t) {
+bool choose_font(HWND owner, LOGFONT* lf, uint32_t flags, uint16_t) {
     if (!lf) return false;
     State& s = state();
+    s.font_choosers.push_back({owner, flags});
     if (s.font_scripts.empty()) return false; // Cancel
     auto script = std::move(s.font_scripts.front());
     s.font_scripts.pop_front();
@@ -82,6 +99,45 @@ bool choose_font(HWND, LOGFONT* lf, uint32_t flags, uint16_t) {
     choice.lfFaceName[sizeof choice.lfFaceName - 1] = '\0';
     *lf = choice;
     return true;
+}
+
+namespace {
+
+bool file_dialog(bool save, const FileFilter* filters, size_t count, uint32_t flags, const char* default_ext,
+                 std::string* file, std::string* title) {
+    if (!file || !title) return false;
+    State& s = state();
+    FileDialogCall call;
+    call.save = save;
+    for (size_t i = 0; filters && i < count; ++i)
+        call.filters.push_back(std::string(filters[i].description) + "|" + filters[i].pattern);
+    call.flags = flags;
+    call.default_ext = default_ext ? default_ext : "";
+    call.offered = *file;
+    bool ok = false;
+    if (!s.file_scripts.empty()) {
+        auto script = std::move(s.file_scripts.front());
+        s.file_scripts.pop_front();
+        ok = script && script(call) && !call.file.empty();
+    }
+    s.file_dialogs.push_back(call);
+    if (!ok) return false;
+    *file = call.file;
+    size_t slash = call.file.rfind('/');
+    *title = slash == std::string::npos ? call.file : call.file.substr(slash + 1);
+    return true;
+}
+
+} // namespace
+
+bool get_open_file_name(HWND, const FileFilter* filters, size_t count, uint32_t flags, std::string* file,
+                        std::string* title) {
+    return file_dialog(false, filters, count, flags, nullptr, file, title);
+}
+
+bool get_save_file_name(HWND, const FileFilter* filters, size_t count, uint32_t flags, const char* default_ext,
+                        std::string* file, std::string* title) {
+    return file_dialog(true, filters, count, flags, default_ext, file, title);
 }
 
 } // namespace commdlg

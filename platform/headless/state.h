@@ -76,6 +76,8 @@ struct Window {
     uint16_t id = 0;
     bool checked = false;
     bool sorted = false;
+    bool has_font = false;
+    LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
     // Dialogs
@@ -105,6 +107,7 @@ struct State {
     uint32_t next_handle = 1;
     HWND main_window = 0;
     HWND active = 0;
+    HWND focus = 0; // the control that has the keyboard focus
     RECT desktop{0, 0, 1024, 768};
     uint16_t next_system_timer = 1;
     std::set<uint16_t> system_timers;
@@ -119,6 +122,13 @@ struct State {
     std::vector<ShownDialog> dialogs;
     std::vector<HelpCall> help_calls;
     std::deque<std::function<bool(LOGFONT&)>> font_scripts;
+    std::vector<FontChooserCall> font_choosers;
+    std::deque<std::function<bool(PrintChoice&)>> print_scripts;
+    std::vector<PrintDialogCall> print_dialogs;
+    std::vector<PrintJob> print_jobs;
+    std::vector<gdi::PrintTarget*> printers; // live printer contexts' targets
+    std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
+    std::vector<FileDialogCall> file_dialogs;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;
@@ -147,6 +157,8 @@ LRESULT deliver(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 Window* child_by_id(HWND parent, uint16_t id);
 // Frees outstanding contexts and forgets the message-box, dialog and drawing records.
 void reset_drawing();
+// Deletes the printer contexts still open and forgets the print scripts and jobs.
+void reset_printing();
 
 } // namespace headless
 

@@ -164,6 +164,18 @@ bool is_maximized(HWND hWnd) {
     Window* w = find(hWnd);
     return w && w->maximized;
 }
+RECT child_rect(HWND hWnd) {
+    Window* w = find(hWnd);
+    return w ? w->rect : RECT{};
+}
+
+bool control_font(HWND hWnd, LOGFONT* lf) {
+    Window* w = find(hWnd);
+    if (!w || !w->has_font) return false;
+    *lf = w->font;
+    return true;
+}
+
 bool scroll_bar_shown(HWND hWnd, int bar) {
     ScrollBar* b = bar_of(hWnd, bar);
     return b && b->shown;
@@ -216,7 +228,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     w->text = title ? title : "";
     w->parent = parent;
     w->child = child;
-    w->framed = !child;
+    w->framed = !child && !(style & WS_POPUP);
     w->enabled = !(style & WS_DISABLED);
     if (x == CW_USEDEFAULT) x = y = 0;                          // default position
     if (width_ == CW_USEDEFAULT) width_ = 640, height_ = 480; // default size
@@ -305,6 +317,10 @@ RECT get_window_rect(HWND hWnd) {
 }
 
 RECT get_desktop_rect() { return state().desktop; }
+int get_system_metrics(int index) {
+    const RECT& d = state().desktop;
+    return index == SM_CXSCREEN ? d.right - d.left : index == SM_CYSCREEN ? d.bottom - d.top : 0;
+}
 
 void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width_, int16_t height_, bool repaint) {
     Window* w = find(hWnd);
@@ -449,6 +465,13 @@ bool enable_window(HWND hWnd, bool enable) {
 bool is_window_enabled(HWND hWnd) {
     Window* w = find(hWnd);
     return w && w->enabled;
+}
+
+void set_window_font(HWND hCtl, const LOGFONT& lf) {
+    Window* w = find(hCtl);
+    if (!w) return;
+    w->has_font = true;
+    w->font = lf;
 }
 
 } // namespace user

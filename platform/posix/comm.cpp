@@ -2,8 +2,10 @@
 // the device has no modem lines), a reader thread that drains the device into the receive queue
 // and posts the receive notifications.
 #include "platform/comm.h"
+#include "platform/posix/comm_reader.h"
 
 #include "platform/kernel.h"
+#include "platform/posix/comm_net.h"
 #include "platform/user.h"
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <poll.h>
 #include <string>
@@ -29,9 +32,6 @@ namespace comm {
 namespace {
 
 constexpr int kPorts = 4;
-// The reader wakes at least this often to re-check a pending notification (the program may have
-// read part of the queue and left the rest above the threshold).
-constexpr int kReaderTickMs = 50;
 
 struct Port {
     bool open = false;
@@ -39,6 +39,7 @@ struct Port {
     int wake[2] = {-1, -1}; // pipe: wakes the reader for a new threshold or for closing
     std::thread reader;
     std::atomic<bool> stop{false};
+    std::atomic<uint64_t> wakeups{0};
 
     std::mutex m; // guards everything below
     std::vector<uint8_t> rx; // ring buffer, the receive queue
@@ -51,6 +52,7 @@ struct Port {
     termios config{};   // the line settings the program asked for
     bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
     bool dtr_low = false;
+    std::unique_ptr<net::Link> net; // a network port (RFC 2217) in place of a device
 
     // A program that ends with a port still open must not end in std::terminate: stop the reader.
     ~Port() {
@@ -103,7 +105,7 @@ std::string device_path(int n) {
         std::string line(buf, size_t(got));
         line = trim(line.substr(0, line.find('\n')));
         if (line.empty()) return std::string();
-        return line[0] == '/' ? line : ports + "/" + line;
+        return line[0] == '/' || net::is_url(line) ? line : ports + "/" + line;
     }
     return entry; // a symlink (or device node) opened through the entry itself
 }
@@ -183,6 +185,7 @@ void reader_loop(Port* pp, int id) {
         }
         pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
         int r = poll(fds, 2, kReaderTickMs);
+        p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
             char drain[64];
@@ -199,6 +202,13 @@ void reader_loop(Port* pp, int id) {
                 bool got = false;
                 for (;;) {
                     ssize_t n = read(p.fd, buf, sizeof buf);
+                    if (n > 0 && p.net) {
+                        std::vector<uint8_t> data;
+                        net::receive(*p.net, buf, size_t(n), data);
+                        push_bytes(p, data.data(), data.size());
+                        got = true;
+                        continue;
+                    }
                     if (n > 0) {
                         push_bytes(p, buf, size_t(n));
                         got = true;
@@ -206,6 +216,7 @@ void reader_loop(Port* pp, int id) {
                     }
                     if (n < 0 && errno == EINTR) continue;
                     if (n < 0 && errno != EAGAIN) mark_hung_up(p); // EIO: the device is gone
+                    if (n == 0 && p.net) mark_hung_up(p);          // the server closed the connection
                     break;
                 }
                 // The other side closed or the device failed: nothing more will come.
@@ -232,10 +243,46 @@ void wake_reader(Port& p) {
 }
 
 void close_fds(Port& p) {
+    if (p.net) p.net->fd = -1; // closed below
+    p.net.reset();
     if (p.fd >= 0) close(p.fd); // releases the lock
     if (p.wake[0] >= 0) close(p.wake[0]);
     if (p.wake[1] >= 0) close(p.wake[1]);
     p.fd = p.wake[0] = p.wake[1] = -1;
+}
+
+// The queues, the notification state and the reader of a freshly opened port.
+void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_size) {
+    p.fd = fd;
+    p.wake[0] = wake[0];
+    p.wake[1] = wake[1];
+    p.rx.assign(rx_queue_size, 0);
+    p.head = p.count = 0;
+    p.errors = 0;
+    p.hung_up = false;
+    p.notify_wnd = 0;
+    p.threshold = -1;
+    p.armed = false;
+    p.dtr_low = false;
+    p.stop.store(false);
+    p.wakeups.store(0);
+    p.open = true;
+    p.reader = std::thread(reader_loop, &p, n);
+}
+
+// A port on a serial device server: connected and negotiated within a bound on the time, so
+// that a server that is down or mute gives "not available" instead of a hang.
+int open_network_port(Port& p, int n, const std::string& url, uint16_t rx_queue_size) {
+    auto link = std::make_unique<net::Link>();
+    std::string reason;
+    if (!net::open_link(url, *link, reason)) return IE_HARDWARE;
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) != 0) return IE_MEMORY;
+    const int fd = link->fd;
+    p.net = std::move(link);
+    p.dtr_by_speed = false;
+    start_port(p, n, fd, wake, rx_queue_size);
+    return n;
 }
 
 } // namespace
@@ -250,6 +297,7 @@ int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_s
 
     std::string path = device_path(n);
     if (path.empty()) return IE_HARDWARE;
+    if (net::is_url(path)) return open_network_port(p, n, path, rx_queue_size);
     // Lock the device itself, whatever link led to it.
     char real[PATH_MAX];
     if (!realpath(path.c_str(), real)) return IE_HARDWARE;
@@ -280,23 +328,10 @@ int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_s
         close(fd);
         return IE_MEMORY;
     }
-    p.fd = fd;
-    p.wake[0] = wake[0];
-    p.wake[1] = wake[1];
-    p.rx.assign(rx_queue_size, 0);
-    p.head = p.count = 0;
-    p.errors = 0;
-    p.hung_up = false;
-    p.notify_wnd = 0;
-    p.threshold = -1;
-    p.armed = false;
     p.config = t;
     int lines = 0;
     p.dtr_by_speed = ioctl(fd, TIOCMGET, &lines) != 0;
-    p.dtr_low = false;
-    p.stop.store(false);
-    p.open = true;
-    p.reader = std::thread(reader_loop, &p, n);
+    start_port(p, n, fd, wake, rx_queue_size);
     return n;
 }
 
@@ -308,6 +343,14 @@ int set_comm_state(const DCB* dcb) {
     if (speed == B0 || dcb->ByteSize < 5 || dcb->ByteSize > 8 || (dcb->StopBits != 1 && dcb->StopBits != 2))
         return IE_DEFAULT;
     std::lock_guard<std::mutex> lock(p->m);
+    if (p->net) {
+        if (!strchr("neoms", dcb->Parity)) return IE_DEFAULT;
+        if (!net::send_line(*p->net, dcb->BaudRate, dcb->ByteSize, dcb->Parity, dcb->StopBits)) {
+            mark_hung_up(*p);
+            return IE_HARDWARE;
+        }
+        return 0;
+    }
     termios t = p->config;
     make_raw(t);
     cfsetispeed(&t, speed);
@@ -337,6 +380,12 @@ int write_comm(int id, const void* data, int count) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;
     if (count <= 0) return 0;
+    if (p->net) {
+        if (net::send_data(*p->net, static_cast<const uint8_t*>(data), size_t(count))) return count;
+        std::lock_guard<std::mutex> lock(p->m);
+        mark_hung_up(*p);
+        return -1;
+    }
     for (;;) {
         ssize_t n = write(p->fd, data, size_t(count));
         if (n >= 0) return int(n);
@@ -375,7 +424,8 @@ int get_comm_error(int id, COMSTAT* stat) {
     if (stat) {
         stat->cbInQue = uint16_t(std::min<size_t>(p->count, 0xFFFF));
         int out = 0;
-        if (p->hung_up || ioctl(p->fd, TIOCOUTQ, &out) != 0 || out < 0) out = 0;
+        if (p->net) out = p->hung_up ? 0 : int(std::min<size_t>(net::out_queue(*p->net), 0xFFFF));
+        else if (p->hung_up || ioctl(p->fd, TIOCOUTQ, &out) != 0 || out < 0) out = 0;
         stat->cbOutQue = uint16_t(std::min(out, 0xFFFF));
     }
     return e;
@@ -385,6 +435,11 @@ int flush_comm(int id, int queue) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;
     std::lock_guard<std::mutex> lock(p->m);
+    if (p->net) {
+        net::send_purge(*p->net, queue == 0 ? telnet::PURGE_TX : telnet::PURGE_RX);
+        if (queue != 0) p->head = p->count = 0;
+        return 0;
+    }
     if (queue == 0) {
         tcflush(p->fd, TCOFLUSH);
     } else {
@@ -400,6 +455,10 @@ int escape_comm_function(int id, int function) {
     if (function != SETDTR && function != CLRDTR) return -1;
     std::lock_guard<std::mutex> lock(p->m);
     bool low = function == CLRDTR;
+    if (p->net) {
+        p->dtr_low = low;
+        return net::send_dtr(*p->net, !low) ? 0 : -1;
+    }
     if (!p->dtr_by_speed) {
         int bit = TIOCM_DTR;
         if (ioctl(p->fd, low ? TIOCMBIC : TIOCMBIS, &bit) == 0) {
@@ -425,6 +484,11 @@ bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_thresh
     }
     wake_reader(*p); // bytes already waiting may have reached the threshold
     return true;
+}
+
+uint64_t reader_wakeups(int id) {
+    Port* p = port_of(id);
+    return p ? p->wakeups.load() : 0;
 }
 
 int close_comm(int id) {

@@ -123,8 +123,12 @@ std::string module_directory() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool replace_file(const std::string& path, const void* data, size_t size) {
-    if (path.empty() || (size > 0 && !data)) return false;
+bool replace_file(const std::string& path, const void* data, size_t size, int* error) {
+    auto fail = [error](int code) {
+        if (error) *error = code;
+        return false;
+    };
+    if (path.empty() || (size > 0 && !data)) return fail(EINVAL);
     // Replace the file a symbolic link points to, not the link.
     std::string target = path;
     if (char* real = realpath(path.c_str(), nullptr)) {
@@ -134,19 +138,21 @@ bool replace_file(const std::string& path, const void* data, size_t size) {
     size_t slash = target.rfind('/');
     std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    if (base.empty()) return false;
+    if (base.empty()) return fail(EISDIR);
     std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
 
     int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return fail(errno);
     struct stat old{};
     mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : (0666 & ~current_umask());
-    bool ok = fchmod(fd, mode) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok) ok = rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
+    int code = 0;
+    errno = 0;
+    if (fchmod(fd, mode) != 0 || !write_all(fd, data, size) || fsync(fd) != 0) code = errno ? errno : EIO;
+    if (close(fd) != 0 && !code) code = errno;
+    if (!code && rename(temp.c_str(), target.c_str()) != 0) code = errno;
+    if (code) {
         unlink(temp.c_str());
-        return false;
+        return fail(code);
     }
     // Make the rename itself durable.
     if (int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {

@@ -285,6 +285,12 @@ RECT get_desktop_rect() {
     return r;
 }
 
+int get_system_metrics(int index) {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return 0;
+    return index == SM_CXSCREEN ? s->geometry().width() : index == SM_CYSCREEN ? s->geometry().height() : 0;
+}
+
 void message_beep(uint16_t) { QApplication::beep(); }
 
 } // namespace user

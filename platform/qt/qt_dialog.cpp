@@ -202,6 +202,7 @@ struct Builder {
         case K::ListBox: {
             auto* l = new QListWidget(dlg);
             l->setSelectionMode(QAbstractItemView::SingleSelection);
+            l->setSortingEnabled(false); // a sorted list is kept in order by the insertions
             w->ctl = Ctl::List;
             widget = l;
             break;
@@ -277,6 +278,13 @@ struct Builder {
         }
         HWND h = raw->handle;
         if (auto* b = qobject_cast<QAbstractButton*>(widget)) wire_button(b, h, c.id);
+        if (auto* lw = qobject_cast<QListWidget*>(widget)) {
+            HWND d = hdlg;
+            uint16_t id = c.id;
+            QObject::connect(lw, &QListWidget::itemSelectionChanged, lw, [d, h, id] {
+                deliver(d, WM_COMMAND, id, MAKELPARAM(h, user::LBN_SELCHANGE));
+            });
+        }
         if (auto* sb = qobject_cast<QScrollBar*>(widget)) {
             wire_scroll_bar(sb, hdlg, h, SB_CTL);
             apply_scroll_state(sb, raw->ctl_scroll);
@@ -293,6 +301,7 @@ struct Builder {
         }
         widget->setGeometry(r);
         if (c.style & res::CS_DISABLED) widget->setEnabled(false);
+        if (c.style & res::CS_HIDDEN) widget->setVisible(false);
         return h;
     }
 };
@@ -343,6 +352,15 @@ using qtp::Kind;
 using qtp::Wnd;
 
 int dialog_box(HWND owner, const char* template_name, DLGPROC proc) {
+    return dialog_box_param(owner, template_name, proc, 0);
+}
+
+void set_focus(HWND hWnd) {
+    Wnd* w = qtp::find(hWnd);
+    if (w && w->widget) w->widget->setFocus(Qt::OtherFocusReason);
+}
+
+int dialog_box_param(HWND owner, const char* template_name, DLGPROC proc, LPARAM param) {
     const res::DialogResource* tpl = res::find_dialog(template_name);
     if (!tpl || !QApplication::instance()) return -1;
     auto* dlg = new qtp::DialogWidget(qtp::top_widget(owner));
@@ -377,7 +395,7 @@ int dialog_box(HWND owner, const char* template_name, DLGPROC proc) {
     for (QWidget* g : groups) g->lower();
     qtp::link_mnemonics(d);
 
-    qtp::deliver(h, WM_INITDIALOG, 0, 0);
+    qtp::deliver(h, WM_INITDIALOG, 0, param);
     if ((d = qtp::find(h, Kind::Dialog)) && !d->ended) dlg->exec();
 
     d = qtp::find(h, Kind::Dialog);

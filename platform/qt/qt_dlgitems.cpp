@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,9 @@ struct List {
         if (lw) return lw->currentItem() && lw->currentItem()->isSelected() ? lw->currentRow() : -1;
         return cb->currentIndex();
     }
+    // Changes made here are the procedure's own: the list tells the dialog nothing about them.
     void select(int i) const {
+        const QSignalBlocker quiet(lw ? static_cast<QObject*>(lw) : cb);
         if (lw) {
             if (i < 0) {
                 lw->clearSelection();
@@ -90,6 +93,7 @@ struct List {
         }
     }
     void insert(int i, const QString& s) const {
+        const QSignalBlocker quiet(lw ? static_cast<QObject*>(lw) : cb);
         if (lw) {
             lw->insertItem(i, s);
             return;
@@ -100,6 +104,7 @@ struct List {
         cb->setCurrentIndex(cur < 0 ? -1 : (i <= cur ? cur + 1 : cur));
     }
     void clear() const {
+        const QSignalBlocker quiet(lw ? static_cast<QObject*>(lw) : cb);
         if (lw) lw->clear();
         else cb->clear();
     }

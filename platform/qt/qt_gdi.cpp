@@ -3,6 +3,8 @@
 #include "platform/qt/qt_draw_target.h"
 #include "platform/qt/qt_internal.h"
 
+#include <QThread>
+
 #include <algorithm>
 
 namespace qtp {
@@ -16,7 +18,14 @@ public:
         if (Wnd* w = find(h_, Kind::Frame)) std::erase(w->targets, this);
     }
     void released() override {
-        if (Wnd* w = find(h_, Kind::Frame); w && w->client) w->client->update();
+        Wnd* w = find(h_, Kind::Frame);
+        if (!w || !w->client) return;
+        // Outside every event loop (a program working straight from its entry, as the installer
+        // copies) no loop would show the drawing later: show it now.
+        if (QThread::currentThread()->loopLevel() == 0)
+            w->client->repaint();
+        else
+            w->client->update();
     }
 
 private:

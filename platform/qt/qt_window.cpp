@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -13,6 +14,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QThread>
+#include <QWindow>
 #include <QWheelEvent>
 
 namespace qtp {
@@ -278,6 +281,17 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     if (QWidget* owner = qtp::top_widget(parent)) {
         frame->setParent(owner, Qt::Window);
     }
+    if (style & WS_POPUP) {
+        frame->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        if (style & WS_BORDER) {
+            // The thin black line around it: the frame's own background in a one-pixel margin.
+            frame->setContentsMargins(1, 1, 1, 1);
+            QPalette pal = frame->palette();
+            pal.setColor(QPalette::Window, Qt::black);
+            frame->setPalette(pal);
+            frame->setAutoFillBackground(true);
+        }
+    }
     auto* central = new QWidget(frame);
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -396,6 +410,19 @@ bool show_window(HWND hWnd, int cmd) {
 
 void update_window(HWND hWnd) {
     Wnd* w = qtp::find(hWnd, Kind::Frame);
+    if (w && w->widget && w->widget->isVisible() && QThread::currentThread()->loopLevel() == 0) {
+        // Outside every event loop a window just shown is not on the screen yet: let the window
+        // system show it, so that what is drawn now appears.
+        QWindow* native = w->widget->windowHandle();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!native || native->isExposed() || waited.elapsed() >= 2000) break;
+            QThread::msleep(5);
+        }
+        w = qtp::find(hWnd, Kind::Frame);
+    }
     if (w && w->invalid && !w->in_paint && w->widget && w->widget->isVisible()) qtp::dispatch_paint(hWnd);
 }
 
@@ -495,6 +522,11 @@ bool enable_window(HWND hWnd, bool enable) {
 bool is_window_enabled(HWND hWnd) {
     Wnd* w = qtp::find(hWnd);
     return w && w->widget && w->widget->isEnabled();
+}
+
+void set_window_font(HWND hCtl, const LOGFONT& lf) {
+    Wnd* w = qtp::find(hCtl);
+    if (w && w->widget) w->widget->setFont(qtp::font_from_logfont(lf, qtp::screen_dpi()));
 }
 
 } // namespace user

@@ -1,11 +1,13 @@
 // The serial driver over a pty: port map, exclusive use, modes, DTR by speed, queues, hang-up.
 #include "platform/comm.h"
 #include "platform/headless/headless.h"
+#include "platform/posix/comm_reader.h"
 #include "platform/user.h"
 #include "tests/link/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <termios.h>
 #include <thread>
 
@@ -29,6 +31,18 @@ protected:
         termios t{};
         tcgetattr(pty.master(), &t); // the master reports the slave's settings
         return t;
+    }
+    // Over half a second with nothing happening, the reader wakes once per tick (fewer times on a
+    // loaded machine); one that spins wakes thousands of times. The CPU it takes is measured by
+    // bench/comm_reader_bench.
+    void expect_reader_waits() {
+        const uint64_t before = comm::reader_wakeups(id);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const uint64_t woke = comm::reader_wakeups(id) - before;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_LE(woke, uint64_t(2 * ms.count() / comm::kReaderTickMs + 3)) << "in " << ms.count() << " ms";
+        EXPECT_GT(comm::reader_wakeups(id), 0u);
     }
     size_t in_queue() {
         comm::COMSTAT st;
@@ -189,9 +203,7 @@ TEST_F(Driver, AHangUpStopsTheReceiveSideWithoutSpinning) {
     ASSERT_TRUE(wait_for([&] { return (errors = comm::get_comm_error(id, nullptr)) != 0; }, 2000));
     EXPECT_EQ(errors, comm::CE_IOE);
 
-    double cpu0 = cpu_seconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_LT(cpu_seconds() - cpu0, 0.2); // the reader waits, it does not spin on the dead device
+    expect_reader_waits(); // it does not spin on the dead device
 
     EXPECT_EQ(comm::get_comm_error(id, nullptr), 0); // reported once
     char buf[4];
@@ -207,9 +219,7 @@ TEST_F(Driver, UnreadBytesBelowTheThresholdDoNotSpin) {
     ASSERT_TRUE(comm::enable_comm_notification(id, 1, 14, -1));
     pty.write_master(std::string(5, 'x'));
     ASSERT_TRUE(wait_for([&] { return in_queue() == 5; }, 2000));
-    double cpu0 = cpu_seconds();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_LT(cpu_seconds() - cpu0, 0.2);
+    expect_reader_waits();
 }
 
 namespace {

@@ -1,10 +1,10 @@
 // The fixture of the tests that start the link.
 #include "tests/link/fresh_link.h"
 
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 
@@ -30,7 +30,8 @@ HWND FreshLink::create_window(const char* class_name, WNDPROC proc) {
 void FreshLink::start_unit(const std::vector<std::string>& options, int port) {
     unit = std::make_unique<UnitProcess>(win.path(), options);
     ASSERT_TRUE(unit->running());
-    win.map_port(port, unit->link());
+    if (unit->link().rfind("rfc2217://", 0) == 0) win.map_port_file(port, unit->link());
+    else win.map_port(port, unit->link());
 }
 
 } // namespace linktest

@@ -1,11 +1,13 @@
 // The link over a real pty against kivunit: starts of each program, retries, failures with their
 // messages and the demo question, the demo start, closing and the idle program.
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/fresh_link.h"
 
@@ -13,6 +15,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace linktest;
 
@@ -40,7 +46,7 @@ class Link : public FreshLink {
 protected:
     void SetUp() override {
         FreshLink::SetUp();
-        shell.ID_Demo = kDemoTimer;
+        program.ID_Demo = kDemoTimer;
         g_notifications = 0;
         hwnd = create_window("LinkTest", notify_proc);
     }
@@ -53,6 +59,7 @@ protected:
         return out;
     }
     size_t mark() { return unit->timeline().size(); }
+    void start_every_program();
     const std::vector<headless::ShownMessageBox>& boxes() { return headless::message_boxes(); }
 
     HWND hwnd = 0;
@@ -94,8 +101,8 @@ void expect_start(const std::vector<Event>& tl, size_t from, const char* program
 
 } // namespace
 
-TEST_F(Link, StartsEveryProgram) {
-    start_unit();
+// Starts each function's program in turn on the unit started, as the function switching does.
+void Link::start_every_program() {
     struct Case {
         uint16_t functsel;
         const char* baud;
@@ -110,14 +117,14 @@ TEST_F(Link, StartsEveryProgram) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        shell.functsel = c.functsel;
+        program.functsel = c.functsel;
         strcpy(settings.COMBaud, c.baud);
         size_t from = mark();
         g_notifications = 0;
-        ASSERT_EQ(StartCom(hwnd), 0);
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         EXPECT_EQ(com.RS232activ, 1);
         EXPECT_EQ(com.idComDev, 2);
-        EXPECT_EQ(com.WatchdogCT, 0);
+        EXPECT_EQ(program.WatchdogCT, 0);
         ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000, from));
         expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros);
         if (c.records) {
@@ -128,13 +135,33 @@ TEST_F(Link, StartsEveryProgram) {
         EXPECT_EQ(com.RS232activ, 0);
     }
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
+}
+
+TEST_F(Link, StartsEveryProgram) {
+    start_unit();
+    start_every_program();
+}
+
+// The same over a network serial port: kivunit as an RFC 2217 server on loopback.
+TEST_F(Link, StartsEveryProgramOverTheNetwork) {
+    start_unit({"--listen", "tcp:0"});
+    start_every_program();
+    // The reset pulses arrived as DTR off and on, each the 56 ms wait long.
+    int pulses = 0;
+    for (const Event& e : events("dtr")) {
+        if (e.at("on") != "true") continue;
+        ++pulses;
+        EXPECT_GE(num(e, "ms"), 50.0);
+        EXPECT_LE(num(e, "ms"), 150.0);
+    }
+    EXPECT_GE(pulses, 14); // a start and a close per program
 }
 
 TEST_F(Link, SecondTryAnswers) {
     start_unit({"--answer-second-try"});
-    shell.functsel = FUNC_RMS;
-    ASSERT_EQ(StartCom(hwnd), 0);
+    program.functsel = FUNC_RMS;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     EXPECT_EQ(com.RS232activ, 1);
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000));
     auto boots = events("boot");
@@ -149,12 +176,12 @@ TEST_F(Link, SecondTryAnswers) {
 
 TEST_F(Link, OneByteIsNoAnswer) {
     start_unit({"--one-byte"});
-    shell.functsel = FUNC_PEAK;
+    program.functsel = FUNC_PEAK;
     headless::answer_message_boxes({IDOK, IDNO});
-    EXPECT_EQ(StartCom(hwnd), 2);
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 2);
     EXPECT_EQ(com.idComDev, -1);
     EXPECT_EQ(com.RS232activ, 0);
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, kNoAnswerText);
     EXPECT_EQ(boxes()[0].caption, "Error");
@@ -173,6 +200,18 @@ TEST_F(Link, OneByteIsNoAnswer) {
     EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), 0);
 }
 
+TEST_F(Link, AnAnswerLongAfterTheDeadlineIsNone) {
+    // The exact deadline is tested in simulated time; here the option reaches the running unit.
+    start_unit({"--answer-delay", "1000"});
+    program.functsel = FUNC_RMS;
+    headless::answer_message_boxes({IDOK, IDNO});
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 2);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, kNoAnswerText);
+    EXPECT_EQ(events("boot").size(), 3u);
+    EXPECT_TRUE(events("sent").empty()); // each try's reset came before the answer was due
+}
+
 TEST_F(Link, APortInUseOffersTheDemo) {
     PtyPair pty;
     win.map_port(2, pty.slave());
@@ -189,12 +228,12 @@ TEST_F(Link, APortInUseOffersTheDemo) {
         headless::reset();
         hwnd = create_window("LinkTest", notify_proc);
         headless::answer_message_boxes({IDOK, c.answer});
-        shell.DemoMode = 0;
-        shell.functsel = FUNC_ANALYSER;
-        EXPECT_EQ(StartCom(hwnd), c.result);
+        program.DemoMode = 0;
+        program.functsel = FUNC_ANALYSER;
+        EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), c.result);
         EXPECT_EQ(com.idComDev, -1);
         EXPECT_EQ(com.RS232activ, 0);
-        EXPECT_EQ(shell.DemoMode, c.demo);
+        EXPECT_EQ(program.DemoMode, c.demo);
         EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), c.timer);
         ASSERT_EQ(boxes().size(), 2u);
         EXPECT_EQ(boxes()[0].text, kPortText);
@@ -212,9 +251,9 @@ TEST_F(Link, DemoModeStartsWithoutThePort) {
     win.map_port(2, pty.slave());
     PortHolder other(pty.slave()); // opening it would fail with a message
     headless::use_fake_clock(1000);
-    shell.DemoMode = 1;
-    shell.functsel = FUNC_RMS;
-    EXPECT_EQ(StartCom(hwnd), 0);
+    program.DemoMode = 1;
+    program.functsel = FUNC_RMS;
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     EXPECT_EQ(kernel::get_tick_count(), 3000u); // 2 s
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(com.idComDev, -1);
@@ -251,4 +290,81 @@ TEST_F(Link, BootIdleSendsTheIdleProgram) {
     EXPECT_EQ(num(boots[0], "baud"), 19200);
     kernel::wait_ticks(kernel::get_tick_count(), 100);
     EXPECT_TRUE(events("sent").empty());
+}
+
+namespace {
+
+// A TCP port on loopback that accepts connections (the kernel's backlog does) and never says a word.
+class MuteServer {
+public:
+    MuteServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a), len) == 0 && listen(fd_, 4) == 0)
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~MuteServer() { close(fd_); }
+    std::string url() const { return "rfc2217://127.0.0.1:" + std::to_string(port_); }
+    // Closes the listening socket: the port then refuses connections.
+    void refuse() {
+        close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+} // namespace
+
+// A server that accepts and never negotiates, and one that refuses: the port is not available,
+// after at most the bound on opening, and the demo question follows.
+TEST_F(Link, AMuteOrRefusingServerIsAPortNotAvailable) {
+    MuteServer server;
+    for (bool refuse : {false, true}) {
+        SCOPED_TRACE(refuse ? "refused" : "mute");
+        if (refuse) server.refuse();
+        win.map_port_file(2, server.url());
+        headless::reset();
+        hwnd = create_window("LinkTest", notify_proc);
+        headless::answer_message_boxes({IDOK, IDNO});
+        program.functsel = FUNC_RMS;
+        EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 1);
+        EXPECT_EQ(com.idComDev, -1);
+        ASSERT_EQ(boxes().size(), 2u);
+        EXPECT_EQ(boxes()[0].text, kPortText);
+        EXPECT_NE(boxes()[1].text.find("demo mode"), std::string::npos);
+    }
+}
+
+// The server goes away in the middle of the records: the port reports the failure once, reads
+// give nothing, and the link closes normally.
+TEST_F(Link, AServerThatGoesAwayMidRecordLeavesAClosedPort) {
+    start_unit({"--listen", "tcp:0"});
+    program.functsel = FUNC_RMS;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
+    ASSERT_EQ(com.RS232activ, 1);
+    ASSERT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
+    unit.reset(); // kivunit ends: its connection closes, part of a record may be on the way
+    EXPECT_TRUE(wait_for(
+        [] {
+            uint8_t b[64];
+            while (comm::read_comm(com.idComDev, b, sizeof b) > 0) {
+            }
+            return (comm::get_comm_error(com.idComDev, nullptr) & comm::CE_IOE) != 0;
+        },
+        3000));
+    uint8_t b;
+    EXPECT_EQ(comm::read_comm(com.idComDev, &b, 1), 0);
+    EXPECT_EQ(comm::get_comm_error(com.idComDev, nullptr), 0); // reported once
+    const int before = g_notifications;
+    headless::pump_until([] { return false; }, 200);
+    EXPECT_EQ(g_notifications, before);
+    EndComm();
+    EXPECT_EQ(com.idComDev, -1);
 }

@@ -1,6 +1,8 @@
 // Ptys, port holders and kivunit for the link tests.
 #include "tests/link/test_support.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -9,7 +11,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -141,7 +146,10 @@ double num(const Event& e, const char* key) {
 UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>& options) {
     link_ = dir + "/unit.tty";
     timeline_ = dir + "/unit.jsonl";
-    std::vector<std::string> args = {KIVUNIT_PATH, "--link", link_, "--timeline", timeline_, "--max-secs", "120"};
+    const bool listens = std::find(options.begin(), options.end(), "--listen") != options.end();
+    unlink(timeline_.c_str()); // an earlier unit's events (its port) must not be taken for this one's
+    std::vector<std::string> args = {KIVUNIT_PATH, "--timeline", timeline_, "--max-secs", "120"};
+    if (!listens) args.insert(args.begin() + 1, {"--link", link_});
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -154,6 +162,13 @@ UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>&
         dup2(null, 0);
         execv(argv[0], argv.data());
         _exit(127);
+    }
+    if (listens) {
+        // The network port it serves is in its start event.
+        link_ok_ = wait_event([](const Event& e) { return e.at("ev") == "start" && e.count("listen"); }, 5000);
+        for (const Event& e : timeline())
+            if (e.at("ev") == "start" && e.count("listen")) link_ = "rfc2217://" + e.at("listen");
+        return;
     }
     link_ok_ = wait_for([&] {
         struct stat st{};
@@ -186,5 +201,68 @@ bool UnitProcess::wait_event(const std::function<bool(const Event&)>& pred, int 
     }, timeout_ms);
 }
 
-} // namespace linktest
+std::string Ser2net::missing() {
+    if (access("/usr/sbin/ser2net", X_OK) == 0) return std::string();
+    return "ser2net is not installed (scripts/deps.sh installs it): the test against it is skipped";
+}
 
+namespace {
+
+// A TCP port on loopback that nothing listens on right now.
+int free_loopback_port() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), len) == 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    close(fd);
+    return port;
+}
+
+bool accepts(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(uint16_t(port));
+    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return ok;
+}
+
+} // namespace
+
+Ser2net::Ser2net(const std::string& dir, const std::string& device) {
+    const int port = free_loopback_port();
+    const std::string config = dir + "/ser2net.yaml", pidfile = dir + "/ser2net.pid";
+    std::ofstream(config) << "%YAML 1.1\n---\nconnection: &unit\n"
+                          << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << port << "\n"
+                          << "  connector: serialdev," << device << ",19200n82,local\n";
+    std::vector<std::string> args = {"/usr/sbin/ser2net", "-n", "-c", config, "-P", pidfile, "-u"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 2); // it complains of the mDNS it does without
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    url_ = "rfc2217://127.0.0.1:" + std::to_string(port);
+    ok_ = wait_for([&] { return accepts(port); }, 5000);
+}
+
+Ser2net::~Ser2net() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+} // namespace linktest

@@ -65,6 +65,7 @@ public:
     UnitProcess(const std::string& dir, const std::vector<std::string>& options = {});
     ~UnitProcess();
     bool running() const { return link_ok_; }
+    // The pty's link, or with --listen the network port "rfc2217://HOST:PORT".
     const std::string& link() const { return link_; }
     std::vector<Event> timeline() const;
     // Waits until the timeline holds an event that pred accepts (among those after `from`).
@@ -74,6 +75,22 @@ private:
     pid_t pid_ = -1;
     std::string link_, timeline_;
     bool link_ok_ = false;
+};
+
+// ser2net publishing a serial device as an RFC 2217 port on loopback, as a child process.
+class Ser2net {
+public:
+    // Empty when ser2net is installed, else why the tests that need it are skipped.
+    static std::string missing();
+    Ser2net(const std::string& dir, const std::string& device);
+    ~Ser2net();
+    bool running() const { return ok_; }
+    const std::string& url() const { return url_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string url_;
+    bool ok_ = false;
 };
 
 } // namespace linktest

@@ -47,6 +47,18 @@ TEST(UnitCore, AnswersSoonAfterTheSwitchAndPacesAt4800Baud) {
     EXPECT_NEAR(double(r.bytes), 480.0, 3.0); // one second of 10-bit characters
 }
 
+TEST(UnitCore, AnswerDelay) {
+    for (double ms : {0.0, 2.0, 55.0, 65.0}) {
+        FakeLine r;
+        r.opt.answer_delay_ms = ms;
+        double on = r.boot(PeakImage, 1.0);
+        r.ticks(1.0, on + 0.100);
+        EXPECT_GE(r.first, on + ms / 1000.0 - 1e-9) << ms;
+        EXPECT_LT(r.first, on + ms / 1000.0 + 0.001) << ms;
+        EXPECT_GE(r.bytes, 2u) << ms;
+    }
+}
+
 TEST(UnitCore, TheModifierAnswersAfterTheZeroBytes) {
     FakeLine r;
     double on = r.boot(ModifierImage, 1.0);

@@ -117,10 +117,30 @@ TEST(UnitOptions, CommandsChangeTheSettings) {
         {"quiet-after 2.5", unit::Command::Done}, {"answer-second-try yes", unit::Command::Done},
         {"silent maybe", unit::Command::Error}, {"quiet-after soon", unit::Command::Error},
         {"fly", unit::Command::Error},         {"quit", unit::Command::Quit},
+        {"answer-delay 65", unit::Command::Done}, {"answer-delay -1", unit::Command::Error},
+        {"answer-delay late", unit::Command::Error},
     };
     unit::Options o;
     std::string reply;
     for (const Case& c : cases) EXPECT_EQ(unit::apply_command(c.line, o, reply), c.want) << c.line;
     EXPECT_TRUE(o.silent && o.one_byte && o.answer_second_try);
     EXPECT_DOUBLE_EQ(o.quiet_after, 2.5);
+    EXPECT_DOUBLE_EQ(o.answer_delay_ms, 65);
+}
+
+TEST(UnitOptions, AnswerDelayOption) {
+    struct Case {
+        const char* value;
+        bool ok;
+        double ms;
+    } cases[] = {{"55", true, 55}, {"0.5", true, 0.5}, {"0", true, 0}, {"-3", false, 2}, {"soon", false, 2}};
+    for (const Case& c : cases) {
+        unit::Options o;
+        std::string error;
+        char prog[] = "kivunit", opt[] = "--answer-delay";
+        std::string value = c.value;
+        char* argv[] = {prog, opt, value.data()};
+        EXPECT_EQ(unit::parse_args(3, argv, o, error), c.ok) << c.value;
+        EXPECT_DOUBLE_EQ(o.answer_delay_ms, c.ms) << c.value;
+    }
 }

@@ -1,11 +1,13 @@
 // Both level meters end to end: the link starts kivunit's level programs over a pty, the
 // notifications reach the receive operations, and the page shows the levels given to the unit.
+#include "base/settings.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/alsa_file_device.h"
 #include "tests/link/test_support.h"
@@ -25,8 +27,8 @@ using Texts = std::vector<std::string>;
 LRESULT meter_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMNOTIFY && int16_t(wParam) == com.idComDev &&
         LOWORD(uint32_t(lParam)) == CN_RECEIVE) {
-        if (shell.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
-        if (shell.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);
+        if (program.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
+        if (program.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);
         return 0;
     }
     return user::def_window_proc(hWnd, message, wParam, lParam);
@@ -40,15 +42,15 @@ class MeterOverUnit : public ::testing::Test {
         ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
         hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);
-        shell.hKIVWnd = hWnd;
+        program.hKIVWnd = hWnd;
     }
     void TearDown() override {
         EndComm();
         headless::reset();
     }
     void start(uint16_t functsel) {
-        shell.functsel = functsel;
-        ASSERT_EQ(StartCom(hWnd), 0);
+        program.functsel = functsel;
+        ASSERT_EQ(StartLink(hWnd, function_link(program.functsel)), 0);
         functsel == FUNC_RMS ? Paint_LevelRMS(hWnd) : Paint_LevelPeak24(hWnd);
         headless::clear_draw_ops(hWnd);
     }
@@ -78,7 +80,7 @@ TEST_F(MeterOverUnit, ShowsTheLevelsOfBothPrograms) {
     // RMS left, RMS right (a sine's RMS shown at its peak level), peak holds left and right.
     start(FUNC_RMS);
     EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
-    EXPECT_LT(com.WatchdogCT, 2);
+    EXPECT_LT(program.WatchdogCT, 2);
     EndComm();
     start(FUNC_PEAK);
     EXPECT_TRUE(shows({"-10.0", "-20.0"}));
@@ -168,6 +170,42 @@ TEST_F(MeterOverUnit, AStalledCaptureIsCountedAndTheRecordsKeepTheirPace) {
     }
     EXPECT_GT(records, 20);
     EXPECT_LT(widest, 0.6);
+}
+
+} // namespace
+
+namespace {
+
+// The RMS meter through a real serial device server: ser2net publishes kivunit's pty as an
+// RFC 2217 port on loopback. ser2net sets DTR with a modem-line call that a pty refuses, so the
+// reset pulse never reaches the unit: the test starts from the unit's power-on state, in which its
+// loader waits for a boot stream without one, and checks that no reset came.
+TEST_F(MeterOverUnit, TheRmsMeterThroughSer2net) {
+    if (std::string why = linktest::Ser2net::missing(); !why.empty()) GTEST_SKIP() << why;
+    unit = std::make_unique<linktest::UnitProcess>(
+        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20"});
+    ASSERT_TRUE(unit->running());
+    linktest::Ser2net server(win.path(), unit->link());
+    ASSERT_TRUE(server.running());
+    win.map_port_file(2, server.url());
+    start(FUNC_RMS);
+    EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
+    bool booted = false, switched = false;
+    int resets = 0;
+    for (const linktest::Event& e : unit->timeline()) {
+        if (e.at("ev") == "reset") ++resets;
+        if (e.at("ev") == "boot" && e.at("ok") == "true") {
+            booted = true;
+            EXPECT_EQ(e.at("program"), "rms");
+            EXPECT_EQ(linktest::num(e, "baud"), 19200);
+            EXPECT_EQ(linktest::num(e, "stop"), 2);
+        }
+        if (booted && e.at("ev") == "mode" && linktest::num(e, "baud") == 4800 && linktest::num(e, "stop") == 1)
+            switched = true;
+    }
+    EXPECT_TRUE(booted);
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(resets, 0); // what ser2net cannot pass to a pty
 }
 
 } // namespace

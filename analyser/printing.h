@@ -1,0 +1,21 @@
+// Printing: the statistics report of the analyser and the file viewer, the hardcopy of the
+// channel status display and modifier, and Page Setup with its margins and printer font.
+#pragma once
+
+#include "analyser/print_layout.h"
+#include "platform/types.h"
+
+#include <cstdint>
+
+// Controls of "PAGEBOX"
+constexpr uint16_t IDC_PAGE_HELP = 1063, IDC_PAGE_FONT = 1083;
+constexpr uint16_t IDC_PAGE_LEFT = 1081, IDC_PAGE_RIGHT = 1078, IDC_PAGE_TOP = 1079, IDC_PAGE_BOTTOM = 1080;
+constexpr uint32_t kHelpPageSetup = 208;
+
+// The Print command: the statistics report for the analyser and the file viewer, otherwise a
+// hardcopy of the function's page under a heading, with the function's comment.
+void Hardcopy(HWND hWnd);
+// The one-page statistics report of the recording, after the save question for unsaved data.
+void Print_Statistics(HWND hWnd);
+// Dialog procedure of "PAGEBOX".
+int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

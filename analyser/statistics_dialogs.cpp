@@ -1,0 +1,111 @@
+// The comment and statistics dialogs: what they show, and what OK takes back.
+#include "analyser/statistics_dialogs.h"
+
+#include "analyser/analyser_state.h"
+#include "analyser/statistics_text.h"
+#include "base/dialogs.h"
+#include "base/file_state.h"
+#include "base/program.h"
+#include "platform/help.h"
+#include "platform/user.h"
+#include "resources/kiv1_ids.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kCommentHelp = HC_COMMENT;
+constexpr uint32_t kStatisticsHelp = HC_STATISTICS;
+// The counts of error bits 0 ... 6: no lock, bi-phase, parity, CRC, validity, over left, right.
+constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE, IDC_COUNT_PARITY, IDC_COUNT_CRC,
+                                            IDC_COUNT_VALIDITY, IDC_COUNT_OVERLEFT, IDC_COUNT_OVERRIGHT};
+
+constexpr size_t kTextPlace = 255;
+
+uint16_t comment_slot() { return program.functsel == FUNC_FILEVIEWER ? FUNC_ANALYSER : program.functsel; }
+
+// Reads a field of at most 255 characters into place when it differs; true when it did.
+bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
+    char text[kTextPlace + 1] = {};
+    user::get_dlg_item_text(hDlg, id, text, sizeof text);
+    if (std::strcmp(text, place) == 0) return false;
+    std::memcpy(place, text, sizeof text);
+    return true;
+}
+
+void show_file_state(HWND hDlg) { user::set_dlg_item_text(hDlg, IDC_FILENAME, FileState_Text().c_str()); }
+
+void show_statistics(HWND hDlg) {
+    user::set_dlg_item_text(hDlg, IDC_TITLE, analyser.Title);
+    show_file_state(hDlg);
+    user::set_dlg_item_text(hDlg, IDC_DATETIME, analyser.DateTime);
+    user::set_dlg_item_text(hDlg, IDC_SOURCE, analyser.Source);
+    user::set_dlg_item_text(hDlg, IDC_TERM, Term_Text(analyser.Term).c_str());
+    user::set_dlg_item_text(hDlg, IDC_MAXLEFT, MaxLevel_Text(analyser.MaxLevelL).c_str());
+    user::set_dlg_item_text(hDlg, IDC_MAXRIGHT, MaxLevel_Text(analyser.MaxLevelR).c_str());
+    for (int bit = 0; bit < kErrorBits; ++bit) user::set_dlg_item_int(hDlg, kCountIds[bit], analyser.ErrCount[bit], false);
+    user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
+}
+
+} // namespace
+
+int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        MoveCenter(hDlg);
+        char name[32] = {};
+        FunctName(name);
+        user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
+        if (comment_slot() < 7) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
+                if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
+                if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+            }
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDCANCEL:
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDC_HELP:
+            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kCommentHelp);
+            return 0;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        MoveCenter(hDlg);
+        show_statistics(hDlg);
+        return 1;
+    case WM_COMMAND:
+        switch (wParam) {
+        case IDOK:
+            if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
+            if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDCANCEL:
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDC_HELP:
+            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kStatisticsHelp);
+            return 0;
+        case IDC_COMMENT:
+            user::dialog_box(hDlg, "COMMENTBOX", COMMENT);
+            if (files.ErlNotSaved) user::set_dlg_item_text(hDlg, IDC_FILENAME, "Data are still not saved!");
+            return 0;
+        }
+        return 0;
+    }
+    return 0;
+}

@@ -1,0 +1,328 @@
+// "ProConBox" (channel use), "ModifyBox" (the items of a row) and "ValueBox" (origin, destination,
+// sample number, time of day): each edits the output state directly and marks it unsaved on OK.
+#include "chstatus/chmodify_dialogs.h"
+
+#include "base/dialogs.h"
+#include "base/file_state.h"
+#include "base/program.h"
+#include "chstatus/chmodify.h"
+#include "chstatus/chmodify_display.h"
+#include "chstatus/value_text.h"
+#include "platform/help.h"
+#include "platform/user.h"
+#include "resources/kiv1_ids.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// What the open dialog edits and its working copies, dropped on Cancel.
+struct ModDialog {
+    int row = 0;
+    int sf = 0;
+    uint16_t choice = 0;    // channel use: 1 professional
+    uint16_t mainaudio = 0; // item dialog: the word length family shown
+    uint16_t reliable = 1;  // value dialog: the reliability state
+};
+ModDialog dlg;
+
+void take_param(LPARAM lParam) {
+    dlg.row = int(lParam & 0x1F);
+    dlg.sf = (lParam & 32) ? 1 : 0;
+}
+
+// The subframes an OK writes: the dialog's own, and the other one with "Use for both channels".
+template <typename F> void for_edited(F f) {
+    f(OutState.sf[dlg.sf]);
+    if (chmodify.both) f(OutState.sf[1 - dlg.sf]);
+}
+
+// Selects the entry whose text is exactly text; -1 when the list has none.
+int select_exact(HWND hDlg, uint16_t id, const char* text) {
+    char entry[CM_TEXT_LEN + 2];
+    for (int i = 0, n = user::list_count(hDlg, id); i < n; ++i) {
+        user::list_get_text(hDlg, id, i, entry, sizeof entry);
+        if (std::strcmp(entry, text) == 0) return user::list_set_cur_sel(hDlg, id, i);
+    }
+    return -1;
+}
+
+// The selected entry's text; false when nothing is selected.
+bool selected_text(HWND hDlg, uint16_t id, char* text, size_t size) {
+    const int i = user::list_get_cur_sel(hDlg, id);
+    if (i < 0) return false;
+    user::list_get_text(hDlg, id, i, text, size);
+    return true;
+}
+
+const ChItem* out_items() { return ChModify_Items(OutState.professional); }
+int out_count() { return ChModify_ItemCount(OutState.professional); }
+uint16_t* out_sel(ChModOut& s) { return OutState.professional ? s.pro : s.con; }
+
+void fill_word_lengths(HWND hDlg) {
+    user::list_reset(hDlg, IDC_CM_WORDLENGTH);
+    for (int i = 1; i < PRO_ITEMS; ++i)
+        if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio)
+            user::list_add_string(hDlg, IDC_CM_WORDLENGTH, ProItems[i].text);
+}
+
+bool row_has_key(int row) {
+    const ChItem* items = out_items();
+    for (int i = 1; i < out_count(); ++i)
+        if (items[i].row == row && items[i].key != KEY_NONE) return true;
+    return false;
+}
+
+void help_at(HWND hDlg, uint32_t context) {
+    if (context) help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, context);
+}
+
+void state_init(HWND hDlg) {
+    dlg.mainaudio = OutState.sf[dlg.sf].mainaudio;
+    const bool pro = OutState.professional != 0;
+    const bool aux = pro && dlg.row == PRO_ROW_AUX;
+    user::set_dlg_item_text(hDlg, IDC_CM_TITLE,
+                            aux ? "AUX bits use / Audio word length" : ChModify_Labels(pro)[dlg.row]);
+    const ChItem* items = out_items();
+    for (int i = 1; i < out_count(); ++i)
+        if (items[i].row == dlg.row) user::list_add_string(hDlg, IDC_CM_ITEMS, items[i].text);
+    const ChModOut& s = OutState.sf[dlg.sf];
+    if (aux) {
+        user::show_window(user::get_dlg_item(hDlg, IDC_CM_WORDLENGTH), SW_SHOW);
+        fill_word_lengths(hDlg);
+        select_exact(hDlg, IDC_CM_WORDLENGTH, ProItems[s.pro[PRO_ROW_WORD_LENGTH] % PRO_ITEMS].text);
+    }
+    const uint16_t sel = (pro ? s.pro : s.con)[dlg.row];
+    if (sel < out_count()) select_exact(hDlg, IDC_CM_ITEMS, items[sel].text);
+    user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+    user::enable_dlg_item(hDlg, IDC_CM_CURRENT, InState.professional == OutState.professional || row_has_key(dlg.row));
+    user::set_focus(user::get_dlg_item(hDlg, IDC_CM_ITEMS));
+}
+
+// The AUX use changed: the word length list turns to the other family, position by position.
+void state_aux_changed(HWND hDlg) {
+    char text[CM_TEXT_LEN + 2];
+    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
+    for (int i = 1; i < PRO_ITEMS; ++i)
+        if (ProItems[i].row == PRO_ROW_AUX && std::strcmp(ProItems[i].text, text) == 0) dlg.mainaudio = ProItems[i].flag;
+    const int position = user::list_get_cur_sel(hDlg, IDC_CM_WORDLENGTH);
+    fill_word_lengths(hDlg);
+    user::list_set_cur_sel(hDlg, IDC_CM_WORDLENGTH, position);
+}
+
+void state_current(HWND hDlg) {
+    const ChModIn& in = InState.sf[dlg.sf];
+    const ChItem* items = out_items();
+    if (InState.professional == OutState.professional) {
+        const uint16_t sel = in.sel[dlg.row];
+        if (sel < out_count()) select_exact(hDlg, IDC_CM_ITEMS, items[sel].text);
+        return;
+    }
+    for (int i = 1; i < out_count(); ++i)
+        if (items[i].row == dlg.row && items[i].key != KEY_NONE && items[i].index == in.cross[items[i].key]) {
+            select_exact(hDlg, IDC_CM_ITEMS, items[i].text);
+            return;
+        }
+}
+
+void state_store(HWND hDlg) {
+    files.CstNotSaved = 1;
+    char text[CM_TEXT_LEN + 2];
+    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
+    const ChItem* items = out_items();
+    for (int i = 1; i < out_count(); ++i)
+        if (items[i].row == dlg.row && std::strcmp(items[i].text, text) == 0)
+            for_edited([&](ChModOut& s) { out_sel(s)[dlg.row] = uint16_t(i); });
+    if (!OutState.professional || dlg.row != PRO_ROW_AUX) return;
+    const uint16_t flag = ProItems[OutState.sf[dlg.sf].pro[PRO_ROW_AUX] % PRO_ITEMS].flag;
+    for_edited([&](ChModOut& s) { s.mainaudio = flag; });
+    char length[CM_TEXT_LEN + 2];
+    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return;
+    for (int i = 1; i < PRO_ITEMS; ++i)
+        if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio &&
+            std::strcmp(ProItems[i].text, length) == 0)
+            for_edited([&](ChModOut& s) { s.pro[PRO_ROW_WORD_LENGTH] = uint16_t(i); });
+}
+
+// The value of data row `row` of one subframe as the dialog shows it.
+void data_text(int row, const char* origin, const char* destination, uint32_t sample, uint32_t time, char* text) {
+    switch (row) {
+    case PRO_ROW_ORIGIN: std::snprintf(text, 24, "%.4s", origin); break;
+    case PRO_ROW_DESTINATION: std::snprintf(text, 24, "%.4s", destination); break;
+    case PRO_ROW_SAMPLE: Value_Text(sample, text, 0); break;
+    default: Value_Text(time, text, 1); break;
+    }
+}
+
+void refuse(HWND hDlg, const char* text) {
+    user::message_beep(MB_ICONEXCLAMATION);
+    user::message_box(hDlg, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    user::set_focus(user::get_dlg_item(hDlg, IDC_CM_VALUE));
+}
+
+// OK of the value dialog; false when the value is refused and the dialog stays.
+bool data_store(HWND hDlg) {
+    char text[20] = {};
+    user::get_dlg_item_text(hDlg, IDC_CM_VALUE, text, sizeof text);
+    size_t n = std::strlen(text);
+    while (n > 3 && text[n - 1] == ' ') text[--n] = 0;
+    uint32_t value = 0;
+    if (dlg.row == PRO_ROW_ORIGIN || dlg.row == PRO_ROW_DESTINATION) {
+        if (n > 4) {
+            refuse(hDlg, "String contains more then 4 characters!");
+            return false;
+        }
+        while (n < 4) text[n++] = ' ';
+    } else {
+        value = Text_Value(text, dlg.row == PRO_ROW_TIME ? 1 : 0);
+        if (value == TEXT_VALUE_BAD) {
+            refuse(hDlg, "Input value violates format!");
+            return false;
+        }
+    }
+    const uint16_t reliable = dlg.reliable;
+    for_edited([&](ChModOut& s) {
+        switch (dlg.row) {
+        case PRO_ROW_ORIGIN: std::memset(s.origin, 0, CM_FIELD), std::memcpy(s.origin, text, 4); break;
+        case PRO_ROW_DESTINATION: std::memset(s.destination, 0, CM_FIELD), std::memcpy(s.destination, text, 4); break;
+        case PRO_ROW_SAMPLE: s.sample = value; break;
+        default: s.time = value; break;
+        }
+        s.reliable[dlg.row - PRO_ROW_ORIGIN] = reliable;
+    });
+    files.CstNotSaved = 1;
+    return true;
+}
+
+} // namespace
+
+uint32_t ChModify_StateHelp(uint16_t professional, int row) {
+    static const uint32_t pro[PRO_ITEM_ROWS] = {302, 304, 312, 310, 313, 314, 315, 316, 317};
+    if (professional) return row >= 1 && row <= PRO_ITEM_ROWS ? pro[row - 1] : 0;
+    return row >= 1 && row <= CON_ITEM_ROWS ? uint32_t(301 + row) : 0;
+}
+
+int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG:
+        MoveCenter(hDlg);
+        dlg.choice = OutState.professional;
+        user::check_radio_button(hDlg, IDC_CM_CONSUMER, IDC_CM_PROFESSIONAL,
+                                 dlg.choice ? IDC_CM_PROFESSIONAL : IDC_CM_CONSUMER);
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(uint32_t(wParam))) {
+        case IDC_CM_CONSUMER: dlg.choice = 0; return 0;
+        case IDC_CM_PROFESSIONAL: dlg.choice = 1; return 0;
+        case IDOK:
+            files.CstNotSaved = 1;
+            OutState.professional = dlg.choice;
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
+        case IDC_CM_HELP: help_at(hDlg, HELP_CM_USE); return 0;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        MoveCenter(hDlg);
+        take_param(lParam);
+        state_init(hDlg);
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(uint32_t(wParam))) {
+        case IDC_CM_ITEMS:
+            if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
+            return 0;
+        case IDC_CM_CURRENT: state_current(hDlg); return 0;
+        case IDC_CM_BOTH:
+            chmodify.both = chmodify.both ? 0 : 1;
+            user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+            return 0;
+        case IDOK:
+            state_store(hDlg);
+            user::end_dialog(hDlg, 1);
+            return 0;
+        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
+        case IDC_CM_HELP: help_at(hDlg, ChModify_StateHelp(OutState.professional, dlg.row)); return 0;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        MoveCenter(hDlg);
+        take_param(lParam);
+        if (dlg.row < PRO_ROW_ORIGIN || dlg.row > PRO_ROW_TIME) dlg.row = PRO_ROW_ORIGIN;
+        const ChModOut& s = OutState.sf[dlg.sf];
+        user::set_dlg_item_text(hDlg, IDC_CM_TITLE, ProLabels[dlg.row]);
+        char text[24];
+        data_text(dlg.row, s.origin, s.destination, s.sample, s.time, text);
+        user::set_dlg_item_text(hDlg, IDC_CM_VALUE, text);
+        static const char* const formats[4] = {"\"XXXX\"", "\"XXXX\"", "\"00:00:00:00\"", "\"00h00m00s00\""};
+        user::set_dlg_item_text(hDlg, IDC_CM_FORMAT, formats[dlg.row - PRO_ROW_ORIGIN]);
+        user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+        dlg.reliable = s.reliable[dlg.row - PRO_ROW_ORIGIN];
+        user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
+        user::enable_dlg_item(hDlg, IDC_CM_CURRENT, InState.professional != 0);
+        user::set_focus(user::get_dlg_item(hDlg, IDC_CM_VALUE));
+        return 0;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(uint32_t(wParam))) {
+        case IDC_CM_RELIABLE:
+            dlg.reliable = dlg.reliable ? 0 : 1;
+            user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
+            return 0;
+        case IDC_CM_BOTH:
+            chmodify.both = chmodify.both ? 0 : 1;
+            user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+            return 0;
+        case IDC_CM_CURRENT: {
+            const ChModIn& in = InState.sf[dlg.sf];
+            char text[24];
+            data_text(dlg.row, in.origin, in.destination, in.sample, in.time, text);
+            user::set_dlg_item_text(hDlg, IDC_CM_VALUE, text);
+            dlg.reliable = in.reliable[dlg.row - PRO_ROW_ORIGIN];
+            user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
+            return 0;
+        }
+        case IDOK:
+            if (data_store(hDlg)) user::end_dialog(hDlg, 1);
+            return 0;
+        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
+        case IDC_CM_HELP: help_at(hDlg, uint32_t(318 + dlg.row - PRO_ROW_ORIGIN)); return 0;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void Click_ChModify(HWND hWnd, int16_t x, int16_t y) {
+    const CmCell c = ChModify_HitTest(cmdisp, x, y);
+    if (c.valid()) {
+        const bool pro = OutState.professional != 0;
+        int row = c.row;
+        if (row == 0) {
+            user::dialog_box(hWnd, "ProConBox", MODUSE);
+        } else if (row <= (pro ? PRO_ITEM_ROWS : CON_ITEM_ROWS)) {
+            // AUX use and word length are edited together.
+            if (pro && row == PRO_ROW_WORD_LENGTH) row = PRO_ROW_AUX;
+            user::dialog_box_param(hWnd, "ModifyBox", MODSTATE, ChModify_DialogParam(row, c.sf));
+        } else if (pro) {
+            user::dialog_box_param(hWnd, "ValueBox", MODDATA, ChModify_DialogParam(row, c.sf));
+        }
+        // The title shows whether the output state is saved.
+        WindowText(hWnd);
+    }
+    ChModify_Redraw(hWnd);
+}

@@ -1,0 +1,53 @@
+// Modifier records: position counting, the interleaved subframe bytes, the status debounce and
+// the check byte.
+#include "chstatus/chmodify_record.h"
+#include "chstatus/chstatus_record.h"
+
+#include <cstring>
+
+ChModifyParser cmrec;
+
+void reset_chmodify_parser() { cmrec = ChModifyParser{}; }
+
+int16_t ChModify_RecByte(ChModifyParser& p, uint8_t b, ChModifyRecord* record) {
+    if (p.bytenum < CHREC_LIMIT) ++p.bytenum;
+    if (b == CHREC_SYNC) {
+        p.bytenum = 0;
+        p.chksum = 0;
+        p.idx[0] = p.idx[1] = 0;
+    }
+    if (b < 0x10) p.chksum = uint8_t(p.chksum + b);
+    // Every data position carries 4 bits: a stray high nibble must not reach the blocks.
+    const uint8_t nibble = b & 0x0F;
+
+    const int pos = p.bytenum;
+    if (pos >= 1 && pos <= 96) {
+        const int n = pos - 1;
+        const int sf = (n / 4) % 2;
+        int16_t& idx = p.idx[sf];
+        if (idx < CH_BLOCK) {
+            if (n % 2 == 0) {
+                p.blocks[sf][idx] = nibble;
+            } else {
+                p.blocks[sf][idx] = uint8_t(p.blocks[sf][idx] + nibble * 16);
+                ++idx;
+            }
+        }
+    } else if (pos == 97) {
+        if (nibble != 0) {
+            if (p.ErCt < 3) ++p.ErCt;
+            if (p.ErCt >= 2) p.Error = nibble;
+        } else {
+            if (p.ErCt > 0) --p.ErCt;
+            if (p.ErCt < 2) p.Error = 0;
+        }
+    } else if (pos == 98) {
+        if ((b & 0x0F) != (p.chksum & 0x0F)) return 0;
+        if (record) {
+            std::memcpy(record->blocks, p.blocks, sizeof record->blocks);
+            record->Error = p.Error;
+        }
+        return 1;
+    }
+    return 0;
+}

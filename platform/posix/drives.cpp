@@ -1,0 +1,201 @@
+// The drive map and the installer's file services on DOS paths, over POSIX files.
+#include "platform/drives.h"
+#include "platform/core/ansi_text.h"
+#include "platform/kernel.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kernel {
+namespace {
+
+std::mutex g_module_mutex;
+std::string g_module_override;
+
+bool is_directory(const std::string& path) {
+    struct stat st{};
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string home() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::string without_trailing_slashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// The directory the map names for a letter, whether it exists or not.
+std::string mapped_directory(char letter) {
+    letter = char(std::toupper(uint8_t(letter)));
+    if (letter < 'A' || letter > 'Z') return {};
+    if (letter == 'C') return without_trailing_slashes(home());
+    if (letter == 'Z') return "/";
+    const std::string name = std::string("KIV1_DRIVE_") + letter;
+    const char* dir = std::getenv(name.c_str());
+    if (!dir || dir[0] != '/') return {}; // only absolute directories make a drive
+    return without_trailing_slashes(dir);
+}
+
+bool dos_absolute(const std::string& p) {
+    return p.size() >= 3 && std::isalpha(uint8_t(p[0])) && p[1] == ':' && (p[2] == '\\' || p[2] == '/');
+}
+
+} // namespace
+
+std::string drive_root(char letter) {
+    std::string dir = mapped_directory(letter);
+    return is_directory(dir) ? dir : std::string();
+}
+
+std::string to_unix_path(const std::string& dos_path) {
+    if (!dos_absolute(dos_path)) return {};
+    const std::string root = drive_root(dos_path[0]);
+    if (root.empty()) return {};
+    // Components between separators; "." stays, ".." leaves one, never above the root.
+    std::vector<std::string> parts;
+    std::string part;
+    auto flush = [&] {
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(ansi_to_utf8(part.c_str(), int(part.size())));
+        }
+        part.clear();
+    };
+    for (size_t i = 3; i < dos_path.size(); ++i) {
+        const char c = dos_path[i];
+        if (c == '\\' || c == '/') flush();
+        else part += c;
+    }
+    flush();
+    std::string path = root == "/" ? std::string() : root;
+    for (const std::string& p : parts) path += "/" + p;
+    return path.empty() ? "/" : path;
+}
+
+std::string to_dos_path(const std::string& unix_path) {
+    const std::string path = without_trailing_slashes(unix_path);
+    char best = 'Z';
+    size_t best_len = 1;
+    for (char letter = 'A'; letter <= 'Y'; ++letter) {
+        const std::string root = drive_root(letter);
+        if (root.empty() || root == "/" || root.size() <= best_len) continue;
+        const bool inside = path.compare(0, root.size(), root) == 0 &&
+                            (path.size() == root.size() || path[root.size()] == '/');
+        if (inside) {
+            best = letter;
+            best_len = root.size();
+        }
+    }
+    std::string rest = best == 'Z' ? path.substr(path.empty() ? 0 : 1) : path.substr(std::min(best_len + 1, path.size()));
+    for (char& c : rest)
+        if (c == '/') c = '\\';
+    return std::string(1, best) + ":\\" + utf8_to_ansi(rest);
+}
+
+std::string get_windows_directory() { return to_dos_path(windows_directory()); }
+
+std::string get_module_file_name() {
+    std::string path;
+    {
+        std::lock_guard lock(g_module_mutex);
+        path = g_module_override;
+    }
+    return to_dos_path(path.empty() ? module_file_name() : path);
+}
+
+void set_module_file_name(const std::string& unix_path) {
+    std::lock_guard lock(g_module_mutex);
+    g_module_override = unix_path;
+}
+
+bool set_current_drive(char letter) {
+    const std::string root = drive_root(letter);
+    return !root.empty() && chdir(root.c_str()) == 0;
+}
+
+bool change_directory(const char* dos_path) {
+    const std::string path = dos_path ? to_unix_path(dos_path) : std::string();
+    return !path.empty() && chdir(path.c_str()) == 0;
+}
+
+bool make_directory(const char* dos_path) {
+    const std::string path = dos_path ? to_unix_path(dos_path) : std::string();
+    return !path.empty() && mkdir(path.c_str(), 0777) == 0;
+}
+
+HFILE lopen_read(const char* dos_path) {
+    const std::string path = dos_path ? to_unix_path(dos_path) : std::string();
+    if (path.empty()) return HFILE_ERROR;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return HFILE_ERROR;
+    struct stat st{};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // a directory is no file to read
+        close(fd);
+        return HFILE_ERROR;
+    }
+    return fd;
+}
+
+HFILE lcreat(const char* dos_path) {
+    const std::string path = dos_path ? to_unix_path(dos_path) : std::string();
+    if (path.empty()) return HFILE_ERROR;
+    auto ends_with = [&](const char* ext) {
+        const std::string e = ext;
+        if (path.size() < e.size()) return false;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (std::toupper(uint8_t(path[path.size() - e.size() + i])) != e[i]) return false;
+        return true;
+    };
+    const mode_t mode = ends_with(".EXE") || ends_with(".COM") ? 0777 : 0666;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    return fd < 0 ? HFILE_ERROR : fd;
+}
+
+int32_t lread(HFILE file, void* buffer, int32_t count) {
+    if (file < 0 || count < 0 || (!buffer && count > 0)) return -1;
+    int32_t done = 0;
+    while (done < count) {
+        ssize_t n = read(file, static_cast<char*>(buffer) + done, size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return done > 0 ? done : -1;
+        if (n == 0) break;
+        done += int32_t(n);
+    }
+    return done;
+}
+
+int32_t lwrite(HFILE file, const void* buffer, int32_t count) {
+    if (file < 0 || count < 0 || (!buffer && count > 0)) return -1;
+    int32_t done = 0;
+    while (done < count) {
+        ssize_t n = write(file, static_cast<const char*>(buffer) + done, size_t(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break; // a full disk: what was written counts
+        done += int32_t(n);
+    }
+    return done;
+}
+
+int32_t llseek(HFILE file, int32_t offset, int origin) {
+    if (file < 0) return -1;
+    off_t at = lseek(file, offset, origin == SEEK_FROM_END ? SEEK_END : origin == SEEK_FROM_START ? SEEK_SET : SEEK_CUR);
+    return at < 0 || at > 0x7FFFFFFF ? -1 : int32_t(at);
+}
+
+void lclose(HFILE file) {
+    if (file >= 0) close(file);
+}
+
+} // namespace kernel

@@ -1,0 +1,144 @@
+// The analyser end to end: kivunit's analyser program on a pty replaying a script of interface
+// errors and a pause, the link started as for function 4, Start and Stop pressed, and the
+// statistics compared with what the script did.
+#include "analyser/analyser.h"
+#include "analyser/analyser_record.h"
+#include "analyser/analyser_state.h"
+#include "base/settings.h"
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+#include "tests/system_state.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+using linktest::TempWindir;
+using linktest::UnitProcess;
+
+LRESULT analyser_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
+        Rec_Analyser(h);
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+class AnalyserOverPty : public testing::Test {
+protected:
+    void SetUp() override {
+        reset_system_state();
+        settings.SafeMode = 0;
+        user::WindowClass wc{"AnPty", 0, analyser_proc, nullptr, RGB(192, 192, 192), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("AnPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
+        ASSERT_NE(hwnd, 0);
+        program.hKIVWnd = hwnd;
+    }
+    void TearDown() override {
+        Stop_Analyser(hwnd);
+        EndComm();
+        headless::reset();
+    }
+    void start(const std::vector<std::string>& options) {
+        unit = std::make_unique<UnitProcess>(win.path(), options);
+        ASSERT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+        program.functsel = FUNC_ANALYSER;
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
+        Start_Analyser(hwnd);
+        Paint_Analyser(hwnd);
+        // The first idle records set the time base; then the recording starts.
+        ASSERT_TRUE(headless::pump_until([] { return analyser_rx.lampct > 0 || analyser_rx.timebase > 0; }, 10000));
+        press(analyser_controls.hStartBtn);
+        ASSERT_EQ(analyser.AcqState, 1);
+    }
+    void press(HWND button) { Ctl_Analyser(button, WM_COMMAND, 0, MAKELPARAM(button, 0)); }
+    // Unit time (seconds since the boot) of the events of a kind.
+    std::vector<double> since_boot(const char* ev, const char* key = nullptr, const char* value = nullptr) {
+        std::vector<double> out;
+        double boot = NAN;
+        for (const linktest::Event& e : unit->timeline()) {
+            if (e.at("ev") == "boot" && e.count("program") && e.at("program") == "analyser") boot = linktest::num(e, "t");
+            if (e.at("ev") == ev && (!key || (e.count(key) && e.at(key) == value)))
+                out.push_back(linktest::num(e, "t") - boot);
+        }
+        return out;
+    }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+TEST_F(AnalyserOverPty, ScriptedErrorsGiveTheStatistics) {
+    const std::string script = win.path() + "/scenario.txt";
+    std::ofstream(script) << "# seconds after the boot\n"
+                             "3 error crc on\n"
+                             "6 error crc off\n"
+                             "6.5 error nolock on\n"
+                             "6.5 error validity on\n"
+                             "8.5 error nolock off\n"
+                             "8.5 error validity off\n"
+                             "9.5 pause 2.5\n"
+                             "13 error parity on\n"
+                             "15 error parity off\n";
+    start({"--script", script, "--left", "sine:-10", "--right", "sine:-20"});
+    ASSERT_TRUE(headless::pump_until([] { return analyser.CurStep >= 17; }, 40000));
+    press(analyser_controls.hStopBtn);
+    ASSERT_EQ(analyser.AcqState, 2);
+
+    // Where the errors went on and off, in the recording's seconds.
+    const double base = analyser_rx.timebase * kSecondsPerStamp; // the recording's start since the boot
+    const std::vector<double> changes = since_boot("errors");
+    ASSERT_EQ(changes.size(), 8u) << "crc, nolock, validity, parity: on and off, one change per command";
+    auto steps = [&](double on, double off) { return std::floor(off - base) - std::floor(on - base) + 1; };
+    struct Case {
+        int bit;
+        double on, off;
+    } cases[] = {{3, changes[0], changes[1]}, {0, changes[2], changes[4]}, {4, changes[3], changes[5]},
+                 {2, changes[6], changes[7]}};
+    for (const Case& c : cases) {
+        const double want = steps(c.on, c.off);
+        EXPECT_NEAR(analyser.ErrCount[c.bit], want, 1.0) << "bit " << c.bit;
+        // The first marked step is where the error went on, within one step.
+        int first = -1;
+        for (int s = 0; s < analyser.Term && first < 0; ++s)
+            if (step_flags(s) & (1 << c.bit)) first = s;
+        EXPECT_NEAR(first, std::floor(c.on - base), 1.0) << "bit " << c.bit;
+    }
+    EXPECT_EQ(analyser.ErrCount[1], 0);
+    EXPECT_EQ(analyser.ErrCount[5] + analyser.ErrCount[6], 0);
+    EXPECT_NEAR(analyser.MaxLevelL, 400, 1);
+    EXPECT_NEAR(analyser.MaxLevelR, 800, 1);
+    EXPECT_GE(analyser.Term, 17);
+
+    // The pause left steps without data.
+    const std::vector<double> pause = since_boot("pause");
+    ASSERT_EQ(pause.size(), 1u);
+    const int quiet = int(std::floor(pause[0] - base)) + 1; // wholly inside the 2.5 s pause
+    EXPECT_EQ(step_level_l(quiet), kNoStepData) << quiet;
+    EXPECT_EQ(step_level_r(quiet), kNoStepData) << quiet;
+}
+
+TEST_F(AnalyserOverPty, AFastClockFillsTheBufferAndTheRecordingEndsByItself) {
+    start({"--time-scale", "1000"});
+    ASSERT_TRUE(headless::pump_until([] { return analyser.AcqState == 2; }, 60000));
+    EXPECT_EQ(analyser.CurStep, 5999);
+    EXPECT_FALSE(user::is_window_enabled(analyser_controls.hStartBtn));
+    EXPECT_FALSE(user::is_window_enabled(analyser_controls.hStopBtn));
+    EXPECT_TRUE(user::is_window_enabled(analyser_controls.hResetBtn));
+    EXPECT_NE(step_level_l(5999), kNoStepData);
+    EXPECT_EQ(analyser.Term, 5999);
+}
+
+} // namespace

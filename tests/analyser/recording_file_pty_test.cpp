@@ -1,0 +1,170 @@
+// A recording end to end: made against kivunit on a pty, saved, loaded in the file viewer, shown
+// in the statistics dialog, and printed by kivtool with the same figures.
+#include "analyser/analyser.h"
+#include "analyser/analyser_record.h"
+#include "analyser/analyser_state.h"
+#include "analyser/file_commands.h"
+#include "analyser/statistics_dialogs.h"
+#include "base/file_state.h"
+#include "base/settings.h"
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+#include "tests/system_state.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+
+using linktest::TempWindir;
+using linktest::UnitProcess;
+
+LRESULT recording_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
+        Rec_Analyser(h);
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+std::string kivtool_output(const std::string& args) {
+    std::string out;
+    if (std::FILE* p = popen((std::string(KIVTOOL_PATH) + " " + args + " 2>&1").c_str(), "r")) {
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, p)) > 0;) out.append(chunk, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// "Label:   value" lines of kivtool info, by label.
+std::map<std::string, std::string> info_fields(const std::string& out) {
+    std::map<std::string, std::string> fields;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        std::string line = out.substr(start, end - start);
+        start = end == std::string::npos ? out.size() : end + 1;
+        size_t colon = line.find(':');
+        size_t value = line.find_first_not_of(' ', colon + 1);
+        if (colon == std::string::npos || value == std::string::npos) continue;
+        size_t label = line.find_first_not_of(' ');
+        fields[line.substr(label, colon + 1 - label)] = line.substr(value);
+    }
+    return fields;
+}
+
+class RecordingFile : public testing::Test {
+protected:
+    void SetUp() override {
+        reset_system_state();
+        settings.SafeMode = 0;
+        user::WindowClass wc{"RecFile", 0, recording_proc, nullptr, RGB(192, 192, 192), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("RecFile", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
+        ASSERT_NE(hwnd, 0);
+        program.hKIVWnd = hwnd;
+    }
+    void TearDown() override {
+        Stop_Analyser(hwnd);
+        EndComm();
+        headless::reset();
+    }
+    void press(HWND button) { Ctl_Analyser(button, WM_COMMAND, 0, MAKELPARAM(button, 0)); }
+    static std::string text_of(HWND hDlg, uint16_t id) {
+        char text[300] = {};
+        user::get_dlg_item_text(hDlg, id, text, sizeof text);
+        return text;
+    }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
+    const std::string script = win.path() + "/errors.txt";
+    std::ofstream(script) << "2 error crc on\n"
+                             "3.5 error crc off\n"
+                             "4 error parity on\n"
+                             "5 error parity off\n";
+    unit = std::make_unique<UnitProcess>(win.path(), std::vector<std::string>{"--script", script, "--left", "sine:-10",
+                                                                              "--right", "sine:-20"});
+    ASSERT_TRUE(unit->running());
+    win.map_port(2, unit->link());
+    program.functsel = FUNC_ANALYSER;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
+    Start_Analyser(hwnd);
+    Paint_Analyser(hwnd);
+    ASSERT_TRUE(headless::pump_until([] { return analyser_rx.lampct > 0 || analyser_rx.timebase > 0; }, 10000));
+    press(analyser_controls.hStartBtn);
+    ASSERT_TRUE(headless::pump_until([] { return analyser.CurStep >= 7; }, 40000));
+    press(analyser_controls.hStopBtn);
+    ASSERT_EQ(analyser.AcqState, 2);
+    std::strcpy(analyser.Title, "Line check\r\nagainst the unit");
+    std::strcpy(analyser.Source, "kivunit");
+
+    // What the recording holds: the completed steps, and the step it stopped in.
+    AnalyserState recorded = analyser;
+    const int last = recorded.CurStep;
+    ASSERT_NE(step_level_l(last), kNoStepData) << "the step it stopped in has data";
+    ASSERT_GT(recorded.ErrCount[3], 0) << "the script's CRC errors were recorded";
+
+    const std::string file = win.path() + "/unit";
+    headless::choose_file(file);
+    ASSERT_EQ(FileSave(hwnd, 0), 1);
+    EXPECT_EQ(files.ErlNotSaved, 0);
+
+    // The file viewer, as the user would: the analyser stopped, the viewer started, File Open.
+    ASSERT_EQ(Stop_Analyser(hwnd), 1);
+    EndComm();
+    program.functsel = FUNC_FILEVIEWER;
+    Start_FileViewer(hwnd);
+    headless::choose_file(file + ".ERL");
+    FileOpen(hwnd);
+    ASSERT_EQ(analyser.AcqState, 2);
+
+    // Loading accounts every entry, the one it stopped in too.
+    EXPECT_EQ(analyser.Term, last + 1);
+    EXPECT_EQ(analyser.MaxLevelL, std::min(recorded.MaxLevelL, step_level_l(last)));
+    EXPECT_EQ(analyser.MaxLevelR, std::min(recorded.MaxLevelR, step_level_r(last)));
+    for (int bit = 0; bit < kErrorBits; ++bit)
+        EXPECT_EQ(analyser.ErrCount[bit], recorded.ErrCount[bit] + ((step_flags(last) >> bit) & 1)) << bit;
+    EXPECT_EQ(std::memcmp(analyser.StepBuffer, recorded.StepBuffer, size_t(last + 1) * kStepEntryBytes), 0);
+    EXPECT_STREQ(analyser.Title, recorded.Title);
+    EXPECT_STREQ(analyser.DateTime, recorded.DateTime);
+    EXPECT_STREQ(analyser.OverText, " 2");
+
+    // The statistics dialog and kivtool info show the same figures.
+    std::map<std::string, std::string> shown;
+    headless::script_dialog("STATISTICSBOX", [&shown](HWND d) {
+        shown["Term:"] = text_of(d, 1055);
+        shown["Maximum Level Left / Right:"] = text_of(d, 1056) + " / " + text_of(d, 1067);
+        const std::pair<const char*, uint16_t> counts[] = {{"No Lock:", 1060},  {"Biph. Error:", 1074}, {"Parity Error:", 1075},
+                                                           {"CRC-Error:", 1058}, {"Not Valid:", 1059},   {"Over Left:", 1061},
+                                                           {"Over Right:", 1068}};
+        for (const auto& [label, id] : counts) shown[label] = text_of(d, id);
+        shown["Date and Time:"] = text_of(d, 1051);
+        shown["Source:"] = text_of(d, 1052);
+        headless::press(d, IDCANCEL);
+    });
+    user::dialog_box(hwnd, "STATISTICSBOX", STATISTICS);
+    ASSERT_EQ(shown.size(), 11u);
+    std::map<std::string, std::string> printed = info_fields(kivtool_output("info " + file + ".ERL"));
+    for (const auto& [label, value] : shown) EXPECT_EQ(printed[label], value) << label;
+    EXPECT_EQ(printed["Title:"], "Line check");
+}
+
+} // namespace

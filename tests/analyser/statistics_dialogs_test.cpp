@@ -1,0 +1,182 @@
+// The statistics and comment dialogs: what they show, what OK and Cancel take, and the flags.
+#include "analyser/file_commands.h"
+#include "analyser/statistics_dialogs.h"
+#include "analyser/statistics_text.h"
+#include "tests/analyser/file_fixture.h"
+
+namespace {
+
+constexpr uint16_t kCountIds[kErrorBits] = {1060, 1074, 1075, 1058, 1059, 1061, 1068};
+
+class StatisticsDialogs : public FileTest {
+protected:
+    static std::string text_of(HWND hDlg, uint16_t id) {
+        char text[300] = {};
+        user::get_dlg_item_text(hDlg, id, text, sizeof text);
+        return text;
+    }
+    // Runs a dialog with the script and returns what the script saw.
+    void run(const char* name, DLGPROC proc, headless::DialogScript script) {
+        headless::script_dialog(name, std::move(script));
+        user::dialog_box(window(), name, proc);
+    }
+};
+
+TEST(StatisticsText, TermAndMaximumLevels) {
+    struct Case {
+        uint16_t value;
+        const char* term;
+        const char* level;
+    };
+    const Case cases[] = {
+        {0, "0:00:00", "0.0dB"},      {1, "0:00:01", "0.0dB"},     {2, "0:00:02", "0.0dB"},
+        {3, "0:00:03", "-0.1dB"},     {125, "0:02:05", "-3.1dB"},  {400, "0:06:40", "-10.0dB"},
+        {6000, "1:40:00", "-150.0dB"}, {6001, "1:40:01", "UFL"},   {65535, "18:12:15", "UFL"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Term_Text(c.value), c.term) << c.value;
+        EXPECT_EQ(MaxLevel_Text(c.value), c.level) << c.value;
+    }
+}
+
+TEST_F(StatisticsDialogs, AfterAResetEverythingIsEmpty) {
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        EXPECT_EQ(text_of(d, 1053), "");
+        EXPECT_EQ(text_of(d, 1088), "");
+        EXPECT_EQ(text_of(d, 1051), "");
+        EXPECT_EQ(text_of(d, 1052), "");
+        EXPECT_EQ(text_of(d, 1055), "0:00:00");
+        EXPECT_EQ(text_of(d, 1056), "UFL");
+        EXPECT_EQ(text_of(d, 1067), "UFL");
+        for (uint16_t id : kCountIds) EXPECT_EQ(text_of(d, id), "0") << id;
+        EXPECT_EQ(text_of(d, 1066), "");
+        headless::press(d, IDOK);
+    });
+    EXPECT_EQ(files.ErlNotSaved, 0);
+}
+
+TEST_F(StatisticsDialogs, ALoadedFileShowsItsPathAndATitleChangeMarksItUnsaved) {
+    write(path("recording.erl"), fixture("recording.erl"));
+    program.functsel = FUNC_FILEVIEWER;
+    headless::choose_file(path("recording.erl"));
+    FileOpen(window());
+    run("STATISTICSBOX", STATISTICS, [this](HWND d) {
+        EXPECT_EQ(text_of(d, 1053), "Line check\r\nStudio 2");
+        EXPECT_EQ(text_of(d, 1088), path("recording.erl"));
+        EXPECT_EQ(text_of(d, 1051), "05.03.96, 9:07");
+        EXPECT_EQ(text_of(d, 1052), "CD player");
+        EXPECT_EQ(text_of(d, 1055), "0:00:05");
+        EXPECT_EQ(text_of(d, 1056), "0.0dB");
+        EXPECT_EQ(text_of(d, 1067), "-0.1dB");
+        for (uint16_t id : kCountIds) EXPECT_EQ(text_of(d, id), "1") << id;
+        EXPECT_EQ(text_of(d, 1066), " 2");
+        headless::press(d, IDOK); // nothing changed
+    });
+    EXPECT_EQ(files.ErlNotSaved, 0);
+
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        headless::type(d, 1053, "Line check\r\nStudio 3");
+        headless::press(d, IDOK);
+    });
+    EXPECT_STREQ(analyser.Title, "Line check\r\nStudio 3");
+    EXPECT_STREQ(analyser.Source, "CD player");
+    EXPECT_EQ(files.ErlNotSaved, 1);
+    WindowText(window());
+    EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Error And Level File-Viewer: recording.erl*");
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        EXPECT_EQ(text_of(d, 1088), "Data are still not saved!");
+        headless::press(d, IDOK);
+    });
+}
+
+TEST_F(StatisticsDialogs, CancelKeepsTheTextsAndARunningRecordingIsSaid) {
+    std::strcpy(analyser.Title, "old");
+    analyser.AcqState = 1;
+    files.ErlNotSaved = 1;
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        EXPECT_EQ(text_of(d, 1088), "Data acquisition is still running!");
+        headless::type(d, 1053, "new");
+        headless::type(d, 1052, "new source");
+        headless::press(d, IDCANCEL);
+    });
+    EXPECT_STREQ(analyser.Title, "old");
+    EXPECT_STREQ(analyser.Source, "");
+}
+
+TEST_F(StatisticsDialogs, HelpOpensContextsAndLeavesTheDialogOpen) {
+    struct Case {
+        const char* name;
+        DLGPROC proc;
+        uint32_t context;
+    };
+    const Case cases[] = {{"STATISTICSBOX", STATISTICS, 102}, {"COMMENTBOX", COMMENT, 103}};
+    for (const Case& c : cases) {
+        run(c.name, c.proc, [](HWND d) {
+            headless::press(d, 1063);
+            EXPECT_TRUE(headless::dialog_open(d));
+            headless::press(d, IDCANCEL);
+        });
+        ASSERT_FALSE(headless::help_calls().empty());
+        EXPECT_EQ(headless::help_calls().back().file, "KIV1.HLP");
+        EXPECT_EQ(headless::help_calls().back().command, 1); // HELP_CONTEXT
+        EXPECT_EQ(headless::help_calls().back().data, c.context);
+    }
+}
+
+TEST_F(StatisticsDialogs, TheFileViewersCommentIsTheAnalysersAndTheButtonOpensIt) {
+    program.functsel = FUNC_FILEVIEWER;
+    std::strcpy(program.Comments[FUNC_ANALYSER], "first note");
+    headless::script_dialog("COMMENTBOX", [](HWND d) {
+        EXPECT_EQ(text_of(d, 1047), "Error And Level File-Viewer");
+        EXPECT_EQ(text_of(d, 1020), "first note");
+        headless::type(d, 1020, "second note");
+        headless::press(d, IDOK);
+    });
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        headless::type(d, 1053, "typed title");
+        EXPECT_EQ(text_of(d, 1088), "");
+        headless::press(d, 1076);
+        EXPECT_EQ(text_of(d, 1088), "Data are still not saved!");
+        EXPECT_EQ(text_of(d, 1053), "typed title"); // taken only by OK
+        headless::press(d, IDCANCEL);
+    });
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "second note");
+    EXPECT_STREQ(program.Comments[FUNC_FILEVIEWER], "");
+    EXPECT_STREQ(analyser.Title, "");
+    EXPECT_EQ(files.ErlNotSaved, 1);
+}
+
+TEST_F(StatisticsDialogs, ACommentSetsTheFlagOfItsFunctionOnlyWhenChanged) {
+    struct Case {
+        uint16_t functsel;
+        const char* typed;
+        uint16_t erl, cst;
+    };
+    const Case cases[] = {
+        {FUNC_CHSTATUS, "changed", 0, 0}, {FUNC_ANALYSER, "changed", 1, 0}, {FUNC_ANALYSER, "same", 0, 0},
+        {FUNC_MODIFIER, "changed", 0, 1}, {FUNC_MODIFIER, "Same", 0, 1},     // case counts
+    };
+    for (const Case& c : cases) {
+        program.functsel = c.functsel;
+        std::strcpy(program.Comments[c.functsel], "same");
+        files.ErlNotSaved = files.CstNotSaved = 0;
+        std::string typed = c.typed;
+        run("COMMENTBOX", COMMENT, [typed](HWND d) {
+            headless::type(d, 1020, typed.c_str());
+            headless::press(d, IDOK);
+        });
+        EXPECT_STREQ(program.Comments[c.functsel], c.typed);
+        EXPECT_EQ(files.ErlNotSaved, c.erl) << c.functsel << " " << c.typed;
+        EXPECT_EQ(files.CstNotSaved, c.cst) << c.functsel << " " << c.typed;
+    }
+}
+
+TEST_F(StatisticsDialogs, TextsAreTakenUpTo255Characters) {
+    run("STATISTICSBOX", STATISTICS, [](HWND d) {
+        headless::type(d, 1052, std::string(300, 's').c_str());
+        headless::press(d, IDOK);
+    });
+    EXPECT_EQ(std::string(analyser.Source), std::string(255, 's'));
+}
+
+} // namespace

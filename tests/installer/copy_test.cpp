@@ -1,0 +1,240 @@
+// The copy and the program group: a full installation, names that need quoting, the progress
+// window, and every failure with its message.
+#include "installer_fixture.h"
+#include "platform/drives.h"
+#include "platform/kernel.h"
+#include "platform/posix/desktop_menu.h"
+
+#include <algorithm>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kDone = "Das Programm Tonalyx ist vollst\xE4ndig installiert.";
+
+// The Exec key's program back from the file: the value's escapes first, then the quoting.
+std::string exec_program(const std::string& entry) {
+    const size_t at = entry.find("\nExec=");
+    if (at == std::string::npos) return "<no Exec>";
+    const std::string value = entry.substr(at + 6, entry.find('\n', at + 6) - at - 6);
+    std::string unescaped;
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char n = value[++i];
+            unescaped += n == 's' ? ' ' : n == 'n' ? '\n' : n == 't' ? '\t' : n == 'r' ? '\r' : n;
+        } else {
+            unescaped += value[i];
+        }
+    }
+    if (unescaped.size() < 2 || unescaped.front() != '"' || unescaped.back() != '"') return "<not quoted>";
+    std::string arg;
+    for (size_t i = 1; i + 1 < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (c == '\\' && i + 2 < unescaped.size()) arg += unescaped[++i];
+        else if (c == '%' && unescaped[i + 1] == '%') arg += unescaped[++i];
+        else arg += c;
+    }
+    return arg;
+}
+
+std::string key(const std::string& entry, const std::string& name) {
+    const size_t at = entry.find("\n" + name + "=");
+    if (at == std::string::npos) return "<none>";
+    const size_t from = at + name.size() + 2;
+    return entry.substr(from, entry.find('\n', from) - from);
+}
+
+// desktop-file-validate where it is installed; true without it.
+bool validates(const std::string& path) {
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) return true;
+    return std::system(("desktop-file-validate '" + path + "' >/dev/null").c_str()) == 0;
+}
+
+} // namespace
+
+TEST_F(InstallerTest, FullInstallation) {
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    const std::string dir = home() + "/OXA_KIV";
+    EXPECT_EQ(read(dir + "/KIV1APP.EXE"), program);
+    EXPECT_EQ(read(dir + "/KIV1.HLP"), help);
+    struct stat st{};
+    ASSERT_EQ(stat((dir + "/KIV1APP.EXE").c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IXUSR);
+
+    const std::vector<std::string> want = {
+        "[CreateGroup(OXA-EVAL)]",
+        "[ShowGroup(OXA-EVAL,1)]",
+        "[AddItem(C:\\OXA_KIV\\KIV1APP.EXE,OXA-EVAL,,,,,C:\\OXA_KIV\\,,)]",
+    };
+    EXPECT_EQ(progman_log(), want);
+
+    const std::string entry_path = desktop_menu::item_entry_path("OXA-EVAL", "OXA-EVAL");
+    const std::string entry = read(entry_path);
+    EXPECT_EQ(exec_program(entry), dir + "/KIV1APP.EXE");
+    EXPECT_EQ(key(entry, "Path"), dir);
+    EXPECT_EQ(key(entry, "Name"), "OXA-EVAL");
+    EXPECT_TRUE(validates(entry_path));
+    EXPECT_TRUE(validates(desktop_menu::group_directory_path("OXA-EVAL")));
+    const std::string menu = read(desktop_menu::group_menu_path("OXA-EVAL"));
+    EXPECT_NE(menu.find("<Name>Applications</Name>"), std::string::npos);
+    EXPECT_NE(menu.find("<Category>X-KIV1-OXA-EVAL</Category>"), std::string::npos);
+    EXPECT_NE(entry.find("Categories=X-KIV1-OXA-EVAL;"), std::string::npos);
+
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], kDone);
+    EXPECT_EQ(headless::message_boxes()[0].caption, "KIV-1 Setup Programm");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONINFORMATION);
+}
+
+// The progress window: frame, ends and title, then the bar after every block and every file.
+TEST_F(InstallerTest, ProgressWindowShowsEveryBlock) {
+    const uint32_t start = kernel::get_tick_count();
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    // Handles are never reused: the progress window is the last window that drew.
+    HWND copy = 0;
+    for (HWND h = 1; h < 200; ++h)
+        if (!headless::draw_ops(h).empty()) copy = h;
+    ASSERT_NE(copy, headless::main_window());
+    std::vector<std::string> texts = headless::texts(copy);
+    EXPECT_EQ(texts, (std::vector<std::string>{"0%", "100%", "Now Copying Tonalyx Files"}));
+    std::vector<int> widths;
+    bool framed = false;
+    for (const auto& op : headless::draw_ops(copy)) {
+        if (op.kind == headless::DrawOp::Rectangle) framed = op.rect == RECT{50, 80, 451, 121} && op.color == RGB(255, 255, 255);
+        if (op.kind == headless::DrawOp::FillRect && op.color == RGB(0, 0, 128)) {
+            EXPECT_EQ(op.rect.left, 50);
+            EXPECT_EQ(op.rect.bottom, 120);
+            widths.push_back(op.rect.right - 50);
+        }
+    }
+    EXPECT_TRUE(framed);
+    // 105000 bytes in blocks of 4375: 23 blocks of the program, 2 of the help file, and once more
+    // after each file.
+    ASSERT_EQ(widths.size(), 23u + 1 + 2 + 1);
+    EXPECT_EQ(widths[0], 4375 * 400 / 105000);
+    EXPECT_EQ(widths[23], 100000 * 400 / 105000);
+    EXPECT_EQ(widths.back(), 400);
+    EXPECT_TRUE(std::is_sorted(widths.begin(), widths.end()));
+    EXPECT_EQ(kernel::get_tick_count() - start, 25u * 700); // a pause after every block
+}
+
+TEST_F(InstallerTest, DirectoryNamesThatNeedQuoting) {
+    struct Case {
+        const char* typed;
+        const char* dir; // below the home
+    } cases[] = {
+        {"C:\\My \"KIV\" $HOME `x` 100% \\\\", "/My \"KIV\" $HOME `x` 100% "},
+        {"\\a;b&c|d'e (1)", "/a;b&c|d'e (1)"},
+        {"\\f\xFCr Messungen", "/f\xC3\xBCr Messungen"}, // the 8-bit set in, UTF-8 on the disk
+        {"\\one,two", "/one,two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        headless::reset();
+        headless::use_fake_clock(0);
+        reset_installer_state();
+        run({type_and_ok(c.typed)});
+        const std::string dir = home() + c.dir;
+        EXPECT_EQ(read(dir + "/KIV1APP.EXE"), program);
+        const std::string entry_path = desktop_menu::item_entry_path("OXA-EVAL", "OXA-EVAL");
+        const std::string entry = read(entry_path);
+        EXPECT_EQ(exec_program(entry), dir + "/KIV1APP.EXE");
+        EXPECT_TRUE(validates(entry_path)) << entry;
+        ASSERT_FALSE(box_texts().empty());
+        EXPECT_EQ(box_texts().back(), kDone);
+    }
+}
+
+TEST_F(InstallerTest, SecondInstallationSendsTheSameCommands) {
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    headless::reset();
+    headless::use_fake_clock(0);
+    reset_installer_state();
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    const std::vector<std::string> log = progman_log();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3), std::vector<std::string>(log.begin() + 3, log.end()));
+    EXPECT_EQ(box_texts().back(), kDone);
+}
+
+// A source file missing or empty is reported before the progress window and before any copy.
+TEST_F(InstallerTest, UnreadableSourceStopsBeforeCopying) {
+    struct Case {
+        const char* name;
+        bool remove; // else empty
+    } cases[] = {{"KIV1APP.E__", true}, {"KIV1.H__", true}, {"KIV1.H__", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        headless::reset();
+        reset_installer_state();
+        write(disk() + "/KIV1APP.E__", program);
+        write(disk() + "/KIV1.H__", help);
+        if (c.remove) {
+            fs::remove(disk() + "/" + c.name);
+        } else {
+            write(disk() + "/" + c.name, "");
+        }
+        run({[](HWND d) { headless::press(d, IDOK); }});
+        const std::string disk_dos = kernel::to_dos_path(disk());
+        ASSERT_EQ(box_texts().size(), 1u);
+        EXPECT_EQ(box_texts()[0], "Datei kann nicht gelesen werden: <" + disk_dos + "\\" + c.name + ">");
+        EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONSTOP);
+        EXPECT_TRUE(fs::is_empty(home() + "/OXA_KIV"));
+        // Nothing but the background has drawn: no progress window.
+        for (HWND h = 1; h < 200; ++h) {
+            if (h != headless::main_window()) {
+                EXPECT_TRUE(headless::draw_ops(h).empty()) << h;
+            }
+        }
+        EXPECT_TRUE(progman_log().empty());
+    }
+}
+
+// Menu folders that cannot be written: the program manager does not run. The files stay, the
+// group message comes, the final message does not.
+TEST_F(InstallerTest, UnwritableMenuFoldersGiveTheGroupMessage) {
+    const char* folders[] = {"/.local/share/applications", "/.local/share/desktop-directories", "/.config/menus"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        headless::reset();
+        headless::use_fake_clock(0);
+        reset_installer_state();
+        fs::remove_all(home() + "/.local");
+        fs::remove_all(home() + "/.config");
+        fs::create_directories(fs::path(home() + folder).parent_path());
+        write(home() + folder, "a file where the folder would be");
+        run({[](HWND d) { headless::press(d, IDOK); }});
+        EXPECT_EQ(read(home() + "/OXA_KIV/KIV1APP.EXE"), program);
+        EXPECT_EQ(read(home() + "/OXA_KIV/KIV1.HLP"), help);
+        ASSERT_EQ(box_texts().size(), 1u);
+        EXPECT_EQ(box_texts()[0], "Programmgruppe kann nicht erzeugt werden.");
+        EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_TRUE(progman_log().empty());
+    }
+}
+
+TEST_F(InstallerTest, TargetFileThatCannotBeWritten) {
+    fs::create_directories(home() + "/OXA_KIV/KIV1.HLP"); // a directory in the file's place
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "Datei kann nicht ge\xF6" "ffnet werden: <C:\\OXA_KIV\\KIV1.HLP>");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_EQ(read(home() + "/OXA_KIV/KIV1APP.EXE"), program); // the first file stays
+    EXPECT_TRUE(progman_log().empty());
+}
+
+TEST_F(InstallerTest, FullDiskGivesTheWriteMessage) {
+    fs::create_directories(home() + "/OXA_KIV");
+    fs::create_symlink("/dev/full", home() + "/OXA_KIV/KIV1APP.EXE"); // every write: no space left
+    run({[](HWND d) { headless::press(d, IDOK); }});
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0], "Datei kann nicht geschrieben werden: <C:\\OXA_KIV\\KIV1APP.EXE>");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONSTOP);
+    EXPECT_FALSE(exists(home() + "/OXA_KIV/KIV1.HLP")); // the copy stopped there
+    EXPECT_TRUE(progman_log().empty());
+}

@@ -1,0 +1,112 @@
+// kivsetup on the Qt platform, in process and offscreen, with a fake clock for the pauses: the
+// install dialog with its 8-bit text, the progress window on the screen while the copy works
+// outside any event loop, the copied files and the final message.
+#include "installer/installer.h"
+#include "platform/drives.h"
+#include "platform/kernel.h"
+#include "qt_test_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::atomic<uint32_t> g_now{0};
+int g_pauses = 0;
+QImage g_midway;
+
+QWidget* progress_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->size() == QSize(500, 140)) return w;
+    return nullptr;
+}
+
+uint32_t fake_now() { return g_now.load(); }
+// Each pause lets its time pass at once; half way the progress window is photographed.
+void fake_sleep(uint32_t ms) {
+    g_now += ms;
+    if (++g_pauses == 12)
+        if (QWidget* w = progress_window()) g_midway = w->grab().toImage();
+}
+
+void write(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(KivSetup, InstallsWithItsDialogProgressWindowAndFinalMessage) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(home);
+    QDir().mkpath(disk);
+    qputenv("HOME", home.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+    qputenv("KIV1_WINDIR", (home + "/windows").toLocal8Bit());
+    qputenv("KIV1_PROGMAN_LOG", dir.filePath(QStringLiteral("progman.log")).toLocal8Bit());
+    QByteArray program(240000, '\0'), help(3000, 'h');
+    for (int i = 0; i < program.size(); ++i) program[i] = char(i * 7 + i / 251);
+    write(disk + "/KIV1APP.E__", program);
+    write(disk + "/KIV1.H__", help);
+    kernel::set_module_file_name((disk + "/kivsetup").toStdString());
+    kernel::set_tick_source(fake_now, fake_sleep);
+
+    QString label, field, final_text;
+    qttest::when_modal<QDialog>([&](QDialog* d) {
+        if (auto* l = d->findChild<QLabel*>()) label = l->text();
+        if (auto* e = d->findChild<QLineEdit*>()) field = e->text();
+        qttest::when_modal<QMessageBox>([&](QMessageBox* box) {
+            final_text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }, 20000);
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) b->click();
+    }, 20000);
+    EXPECT_EQ(WinMain(user::instance(), 0, "", SW_SHOWNORMAL), 0);
+    kernel::set_tick_source(nullptr, nullptr);
+    kernel::set_module_file_name("");
+
+    EXPECT_EQ(label, QStringLiteral("Verzeichnis f\u00fcr die Installation:"));
+    EXPECT_EQ(field, QStringLiteral("C:\\OXA_KIV"));
+    EXPECT_EQ(final_text, QStringLiteral("Das Programm Tonalyx ist vollst\u00e4ndig installiert."));
+    EXPECT_EQ(read(home + "/OXA_KIV/KIV1APP.EXE"), program);
+    EXPECT_EQ(read(home + "/OXA_KIV/KIV1.HLP"), help);
+    EXPECT_EQ(read(dir.filePath(QStringLiteral("progman.log"))),
+              QByteArray("[CreateGroup(OXA-EVAL)]\n[ShowGroup(OXA-EVAL,1)]\n"
+                         "[AddItem(C:\\OXA_KIV\\KIV1APP.EXE,OXA-EVAL,,,,,C:\\OXA_KIV\\,,)]\n"));
+
+    // 243000 bytes in blocks of 10125: 24 pauses for the program, one for the help file. At
+    // the 12th the bar covers 11 blocks: 11 × 10125 × 400 / 243000 = 183 pixels (plus the
+    // window's one-pixel border).
+    EXPECT_EQ(g_pauses, 25);
+    ASSERT_FALSE(g_midway.isNull());
+    EXPECT_EQ(g_midway.pixelColor(0, 0), QColor(Qt::black));                 // the border
+    EXPECT_EQ(g_midway.pixelColor(10, 60), QColor(192, 192, 192));          // the window
+    EXPECT_EQ(g_midway.pixelColor(1 + 50 + 100, 1 + 100), QColor(0, 0, 128)); // the bar
+    EXPECT_EQ(g_midway.pixelColor(1 + 50 + 182, 1 + 100), QColor(0, 0, 128));
+    EXPECT_EQ(g_midway.pixelColor(1 + 50 + 184, 1 + 100), QColor(Qt::white));
+    EXPECT_EQ(g_midway.pixelColor(1 + 450, 1 + 100), QColor(Qt::black));    // the frame's right edge
+    int title = 0; // dark pixels of "Now Copying Tonalyx Files"
+    for (int y = 11; y < 30; ++y)
+        for (int x = 51; x < 451; ++x) title += g_midway.pixelColor(x, y).lightness() < 80;
+    EXPECT_GT(title, 100);
+}
+
+} // namespace
