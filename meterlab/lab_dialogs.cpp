@@ -1,7 +1,6 @@
 // meterlab's Level Meter Setup and Hardware Setup, on the measuring program's arithmetic and port
 // choice; the About box and the font chooser are the measuring program's.
 #include "base/dialogs.h"
-#include "base/font_choice.h"
 #include "base/settings.h"
 #include "link/port_choice.h"
 #include "meterlab/meterlab.h"
@@ -9,7 +8,7 @@
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
-namespace lab {
+namespace meterlab {
 namespace {
 
 // Each value's edit and the small scroll bar beside it used as its arrows. There is no hold time.
@@ -102,4 +101,4 @@ void FontSetup(HWND hWnd) {
     if (ChooseDisplayFont(hWnd)) KIV_Paint(hWnd);
 }
 
-} // namespace lab
+} // namespace meterlab

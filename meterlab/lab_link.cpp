@@ -7,35 +7,26 @@
 #include "platform/comm.h"
 #include "platform/user.h"
 
-#include <cstdio>
-
-namespace lab {
+namespace meterlab {
 namespace {
 
 constexpr uint16_t kRxQueue = 4096, kTxQueue = 16;
 // Two records of 18 bytes and their sync bytes.
 constexpr int kThreshold = 36;
 
-void warn(HWND hWnd, const char* text) {
-    user::message_beep(MB_ICONEXCLAMATION);
-    user::message_box(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
-}
-
 } // namespace
 
 int16_t StartCom(HWND hWnd) {
     const int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
     if (id < 0) {
-        warn(hWnd, kPortNotAvailableText);
+        link_warning(hWnd, kPortNotAvailableText);
         com.idComDev = 0;
         return 1;
     }
     com.idComDev = int16_t(id);
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
-        char format[16];
-        std::snprintf(format, sizeof format, "%s,n,8,2", settings.COMBaud);
-        set_port_mode(format);
+        set_download_mode();
         if (load_DSK("level16.dsk") != 0) return 1; // the caller's End_Funct closes the port
         Sleep60();
         set_port_mode("4800,n,8,1");
@@ -44,7 +35,7 @@ int16_t StartCom(HWND hWnd) {
     }
     if (!answered) {
         EndComm();
-        warn(hWnd, kNoResponseText);
+        link_warning(hWnd, kNoResponseText);
         return 2;
     }
     comm::enable_comm_notification(com.idComDev, hWnd, kThreshold, -1);
@@ -63,4 +54,4 @@ void EndComm() {
     Sleep60();
 }
 
-} // namespace lab
+} // namespace meterlab

@@ -4,7 +4,7 @@
 #include "meterlab/meterlab.h"
 #include "meters/level_peak.h"
 
-namespace lab {
+namespace meterlab {
 
 void Paint_LevelPeak(HWND hWnd) { Paint_LevelPeak24(hWnd); }
 
@@ -19,4 +19,4 @@ void Rec_LevelPeak(HWND hWnd) {
     });
 }
 
-} // namespace lab
+} // namespace meterlab

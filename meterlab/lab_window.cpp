@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace lab {
+namespace meterlab {
 namespace {
 
 // The watchdog restarts the link at the fourth tick without a record (about 2 s).
@@ -163,4 +163,4 @@ void Watchdog(HWND hWnd) {
     }
 }
 
-} // namespace lab
+} // namespace meterlab

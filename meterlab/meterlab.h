@@ -33,7 +33,7 @@ MeterParams lab_meter_params();
 
 // The program's operations. They bear the names of the measuring program's, in a namespace of
 // their own: meterlab is a program of its own with the same roles.
-namespace lab {
+namespace meterlab {
 
 int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow);
 int InitApplication(user::HINSTANCE hInstance);
@@ -61,4 +61,4 @@ int HWSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int About(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 void FontSetup(HWND hWnd);
 
-} // namespace lab
+} // namespace meterlab

@@ -5,5 +5,5 @@
 int main(int argc, char** argv) {
     user::init_application(argc, argv);
     reset_meterlab_state();
-    return lab::WinMain(user::instance(), 0, "", SW_SHOWNORMAL);
+    return meterlab::WinMain(user::instance(), 0, "", SW_SHOWNORMAL);
 }

@@ -37,13 +37,13 @@ protected:
         reset_meterlab_state();
         cwd = std::filesystem::current_path().string();
         ASSERT_EQ(chdir(win.path().c_str()), 0); // meterlab reads level16.dsk from here
-        ASSERT_TRUE(lab::InitApplication(0));
-        ASSERT_TRUE(lab::InitInstance(0, SW_SHOWNORMAL));
+        ASSERT_TRUE(meterlab::InitApplication(0));
+        ASSERT_TRUE(meterlab::InitInstance(0, SW_SHOWNORMAL));
         hWnd = lab.hKIVWnd;
         headless::pump();
     }
     void TearDown() override {
-        lab::EndComm();
+        meterlab::EndComm();
         headless::reset();
         [[maybe_unused]] int r = chdir(cwd.c_str());
     }
@@ -165,7 +165,9 @@ TEST_F(Meterlab, AFailedStartLeavesTheMeterOff) {
         headless::command(hWnd, IDM_PEAK);
         ASSERT_EQ(boxes().size(), before + 1);
         EXPECT_EQ(boxes()[before].text, c.text);
-        if (*c.caption) EXPECT_EQ(boxes()[before].caption, c.caption);
+        if (*c.caption) {
+            EXPECT_EQ(boxes()[before].caption, c.caption);
+        }
         EXPECT_EQ(lab.functsel, LAB_NONE);
         EXPECT_EQ(com.idComDev, 0);
         EXPECT_FALSE(user::menu_item_state(hWnd, IDM_PEAK).checked);
