@@ -1,5 +1,6 @@
 // The application object, the handle table and the message queue: posted messages, queued paints
 // and the quit message travel as events to one router object on the message thread.
+#include "platform/core/comm_notify.h"
 #include "platform/qt/qt_internal.h"
 
 #include <QApplication>
@@ -175,6 +176,10 @@ void request_paint(Wnd* w) {
     QCoreApplication::postEvent(router, new PaintEvent(w->handle), Qt::LowEventPriority);
 }
 
+void make_owner_modal(QWidget* window) {
+    window->setWindowModality(window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 ArrowDuringModal::ArrowDuringModal() {
     if (state().waiting && QApplication::overrideCursor()) {
         QApplication::changeOverrideCursor(Qt::ArrowCursor);
@@ -273,6 +278,8 @@ HCURSOR set_cursor(HCURSOR cursor) {
     return previous;
 }
 
+// The available area, not the whole screen: a stored window position is restored only when the
+// window fits beside the panels; one that would reach under them is shown maximized instead.
 RECT get_desktop_rect() {
     RECT r;
     QScreen* s = QGuiApplication::primaryScreen();
@@ -294,3 +301,8 @@ int get_system_metrics(int index) {
 void message_beep(uint16_t) { QApplication::beep(); }
 
 } // namespace user
+
+namespace {
+// The serial driver tells this window manager about received bytes from the program's start on.
+const bool receive_hook_set = (comm::set_receive_hook(comm::post_receive_notification), true);
+} // namespace
