@@ -74,10 +74,6 @@ bool row_has_key(int row) {
     return false;
 }
 
-void help_at(HWND hDlg, uint32_t context) {
-    if (context) help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, context);
-}
-
 void state_init(HWND hDlg) {
     dlg.mainaudio = OutState.sf[dlg.sf].mainaudio;
     const bool pro = OutState.professional != 0;
@@ -126,23 +122,32 @@ void state_current(HWND hDlg) {
         }
 }
 
-void state_store(HWND hDlg) {
+// OK of the item dialog: always closes it.
+bool state_store(HWND hDlg) {
     files.CstNotSaved = 1;
     char text[CM_TEXT_LEN + 2];
-    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
+    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return true;
     const ChItem* items = out_items();
     for (int i = 1; i < out_count(); ++i)
         if (items[i].row == dlg.row && std::strcmp(items[i].text, text) == 0)
             for_edited([&](ChModOut& s) { out_sel(s)[dlg.row] = uint16_t(i); });
-    if (!OutState.professional || dlg.row != PRO_ROW_AUX) return;
+    if (!OutState.professional || dlg.row != PRO_ROW_AUX) return true;
     const uint16_t flag = ProItems[OutState.sf[dlg.sf].pro[PRO_ROW_AUX] % PRO_ITEMS].flag;
     for_edited([&](ChModOut& s) { s.mainaudio = flag; });
     char length[CM_TEXT_LEN + 2];
-    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return;
+    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return true;
     for (int i = 1; i < PRO_ITEMS; ++i)
         if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio &&
             std::strcmp(ProItems[i].text, length) == 0)
             for_edited([&](ChModOut& s) { s.pro[PRO_ROW_WORD_LENGTH] = uint16_t(i); });
+    return true;
+}
+
+// OK of the channel use dialog.
+bool use_store(HWND) {
+    files.CstNotSaved = 1;
+    OutState.professional = dlg.choice;
+    return true;
 }
 
 // The value of data row `row` of one subframe as the dialog shows it.
@@ -198,9 +203,8 @@ bool data_store(HWND hDlg) {
 } // namespace
 
 uint32_t ChModify_StateHelp(uint16_t professional, int row) {
-    static const uint32_t pro[PRO_ITEM_ROWS] = {302, 304, 312, 310, 313, 314, 315, 316, 317};
-    if (professional) return row >= 1 && row <= PRO_ITEM_ROWS ? pro[row - 1] : 0;
-    return row >= 1 && row <= CON_ITEM_ROWS ? uint32_t(301 + row) : 0;
+    if (professional) return row >= 1 && row <= PRO_ITEM_ROWS ? HC_CM_PRO_ROWS[row - 1] : 0;
+    return row >= 1 && row <= CON_ITEM_ROWS ? HC_CM_CON_ROWS[row - 1] : 0;
 }
 
 int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
@@ -212,16 +216,10 @@ int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
                                  dlg.choice ? IDC_CM_PROFESSIONAL : IDC_CM_CONSUMER);
         return 1;
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, HC_CM_USE, use_store)) return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_CONSUMER: dlg.choice = 0; return 0;
         case IDC_CM_PROFESSIONAL: dlg.choice = 1; return 0;
-        case IDOK:
-            files.CstNotSaved = 1;
-            OutState.professional = dlg.choice;
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, HELP_CM_USE); return 0;
         }
         return 0;
     }
@@ -236,6 +234,7 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         state_init(hDlg);
         return 0;
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, ChModify_StateHelp(OutState.professional, dlg.row), state_store)) return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_ITEMS:
             if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
@@ -245,12 +244,6 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             chmodify.both = chmodify.both ? 0 : 1;
             user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
             return 0;
-        case IDOK:
-            state_store(hDlg);
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, ChModify_StateHelp(OutState.professional, dlg.row)); return 0;
         }
         return 0;
     }
@@ -278,6 +271,7 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, HC_CM_ORIGIN + uint32_t(dlg.row - PRO_ROW_ORIGIN), data_store)) return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_RELIABLE:
             dlg.reliable = dlg.reliable ? 0 : 1;
@@ -296,11 +290,6 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
             return 0;
         }
-        case IDOK:
-            if (data_store(hDlg)) user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, uint32_t(318 + dlg.row - PRO_ROW_ORIGIN)); return 0;
         }
         return 0;
     }

@@ -40,6 +40,11 @@ constexpr uint16_t IDC_COMMENT = 1076;
 constexpr uint16_t IDC_COUNT_NOLOCK = 1060, IDC_COUNT_BIPHASE = 1074, IDC_COUNT_PARITY = 1075, IDC_COUNT_CRC = 1058,
                    IDC_COUNT_VALIDITY = 1059, IDC_COUNT_OVERLEFT = 1061, IDC_COUNT_OVERRIGHT = 1068;
 
+// "ProConBox", "ModifyBox", "ValueBox": the modifier's channel use, item and value dialogs
+constexpr uint16_t IDC_CM_ITEMS = 1029, IDC_CM_CURRENT = 1030, IDC_CM_TITLE = 1032, IDC_CM_BOTH = 1033;
+constexpr uint16_t IDC_CM_CONSUMER = 1034, IDC_CM_PROFESSIONAL = 1035, IDC_CM_WORDLENGTH = 1036;
+constexpr uint16_t IDC_CM_VALUE = 1040, IDC_CM_FORMAT = 1042, IDC_CM_RELIABLE = 1045;
+
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".
 constexpr uint32_t HC_NOOP_KEY = 201, HC_NOOP_MENU = 216;
@@ -47,3 +52,9 @@ constexpr uint32_t HC_RMS = 210, HC_PEAK = 211, HC_ANALYSER = 212, HC_FILEVIEWER
                    HC_MODIFIER = 215;
 constexpr uint32_t HC_LMSETUP = 221, HC_HWSETUP = 222, HC_WINSETUP = 223;
 constexpr uint32_t HC_STATISTICS = 102, HC_COMMENT = 103;
+// The modifier's dialogs: channel use; the item rows of each format (consumer rows 1 ... 10 in
+// order, professional rows 1 ... 9 where they share a page with a consumer row); the data rows.
+constexpr uint32_t HC_CM_USE = 301;
+constexpr uint32_t HC_CM_CON_ROWS[10] = {302, 303, 304, 305, 306, 307, 308, 309, 310, 311};
+constexpr uint32_t HC_CM_PRO_ROWS[9] = {302, 304, 312, 310, 313, 314, 315, 316, 317};
+constexpr uint32_t HC_CM_ORIGIN = 318, HC_CM_DESTINATION = 319, HC_CM_SAMPLE = 320, HC_CM_TIME = 321;
