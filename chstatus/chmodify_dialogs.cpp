@@ -8,7 +8,6 @@
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/value_text.h"
-#include "platform/help.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -122,32 +121,23 @@ void state_current(HWND hDlg) {
         }
 }
 
-// OK of the item dialog: always closes it.
-bool state_store(HWND hDlg) {
+void state_store(HWND hDlg) {
     files.CstNotSaved = 1;
     char text[CM_TEXT_LEN + 2];
-    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return true;
+    if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
     const ChItem* items = out_items();
     for (int i = 1; i < out_count(); ++i)
         if (items[i].row == dlg.row && std::strcmp(items[i].text, text) == 0)
             for_edited([&](ChModOut& s) { out_sel(s)[dlg.row] = uint16_t(i); });
-    if (!OutState.professional || dlg.row != PRO_ROW_AUX) return true;
+    if (!OutState.professional || dlg.row != PRO_ROW_AUX) return;
     const uint16_t flag = ProItems[OutState.sf[dlg.sf].pro[PRO_ROW_AUX] % PRO_ITEMS].flag;
     for_edited([&](ChModOut& s) { s.mainaudio = flag; });
     char length[CM_TEXT_LEN + 2];
-    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return true;
+    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return;
     for (int i = 1; i < PRO_ITEMS; ++i)
         if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio &&
             std::strcmp(ProItems[i].text, length) == 0)
             for_edited([&](ChModOut& s) { s.pro[PRO_ROW_WORD_LENGTH] = uint16_t(i); });
-    return true;
-}
-
-// OK of the channel use dialog.
-bool use_store(HWND) {
-    files.CstNotSaved = 1;
-    OutState.professional = dlg.choice;
-    return true;
 }
 
 // The value of data row `row` of one subframe as the dialog shows it.
@@ -167,6 +157,19 @@ void refuse(HWND hDlg, const char* text) {
 }
 
 // OK of the value dialog; false when the value is refused and the dialog stays.
+// OK of "ModifyBox": the row's choice goes into the output state; the dialog closes.
+bool state_ok(HWND hDlg) {
+    state_store(hDlg);
+    return true;
+}
+
+// OK of "ProConBox": the channel use chosen.
+bool use_ok(HWND) {
+    files.CstNotSaved = 1;
+    OutState.professional = dlg.choice;
+    return true;
+}
+
 bool data_store(HWND hDlg) {
     char text[20] = {};
     user::get_dlg_item_text(hDlg, IDC_CM_VALUE, text, sizeof text);
@@ -203,8 +206,9 @@ bool data_store(HWND hDlg) {
 } // namespace
 
 uint32_t ChModify_StateHelp(uint16_t professional, int row) {
-    if (professional) return row >= 1 && row <= PRO_ITEM_ROWS ? HC_CM_PRO_ROWS[row - 1] : 0;
-    return row >= 1 && row <= CON_ITEM_ROWS ? HC_CM_CON_ROWS[row - 1] : 0;
+    static const uint32_t pro[PRO_ITEM_ROWS] = {302, 304, 312, 310, 313, 314, 315, 316, 317};
+    if (professional) return row >= 1 && row <= PRO_ITEM_ROWS ? pro[row - 1] : 0;
+    return row >= 1 && row <= CON_ITEM_ROWS ? uint32_t(301 + row) : 0;
 }
 
 int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
@@ -216,7 +220,7 @@ int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
                                  dlg.choice ? IDC_CM_PROFESSIONAL : IDC_CM_CONSUMER);
         return 1;
     case WM_COMMAND:
-        if (Dialog_Endings(hDlg, wParam, HC_CM_USE, use_store)) return 0;
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), HELP_CM_USE, use_ok)) return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_CONSUMER: dlg.choice = 0; return 0;
         case IDC_CM_PROFESSIONAL: dlg.choice = 1; return 0;
@@ -234,7 +238,9 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         state_init(hDlg);
         return 0;
     case WM_COMMAND:
-        if (Dialog_Endings(hDlg, wParam, ChModify_StateHelp(OutState.professional, dlg.row), state_store)) return 0;
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), ChModify_StateHelp(OutState.professional, dlg.row),
+                           state_ok))
+            return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_ITEMS:
             if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
@@ -271,7 +277,8 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
-        if (Dialog_Endings(hDlg, wParam, HC_CM_ORIGIN + uint32_t(dlg.row - PRO_ROW_ORIGIN), data_store)) return 0;
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA + dlg.row - PRO_ROW_ORIGIN), data_store))
+            return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_RELIABLE:
             dlg.reliable = dlg.reliable ? 0 : 1;

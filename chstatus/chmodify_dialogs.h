@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+// Their controls and help contexts are in resources/kiv1_ids.h.
+
 // The dialog parameter: the row in bits 0 ... 4, plus 32 for subframe 2.
 constexpr LPARAM ChModify_DialogParam(int row, int sf) { return LPARAM(row + 32 * sf); }
 // The help context of an item row's dialog, 0 when the row has none.

@@ -10,9 +10,10 @@ namespace {
 
 using res::ControlKind;
 using res::DialogControl;
+constexpr uint16_t kStatic = IDC_STATIC;
 
 constexpr DialogControl kProConControls[] = {
-    {ControlKind::GroupBox, IDC_STATIC, "Channel use", 10, 5, 70, 55, 0},
+    {ControlKind::GroupBox, kStatic, "Channel use", 10, 5, 70, 55, 0},
     {ControlKind::AutoRadioButton, IDC_CM_CONSUMER, "Consumer", 20, 20, 55, 10, res::CS_GROUP | res::CS_TABSTOP},
     {ControlKind::AutoRadioButton, IDC_CM_PROFESSIONAL, "Professional", 20, 40, 50, 10, 0},
     {ControlKind::DefPushButton, IDOK, "OK", 95, 10, 50, 14, res::CS_GROUP | res::CS_TABSTOP},
@@ -22,7 +23,7 @@ constexpr DialogControl kProConControls[] = {
 
 // The item list and, for the AUX bits, the word length list beside it (shown by the procedure).
 constexpr DialogControl kModifyControls[] = {
-    {ControlKind::LText, IDC_STATIC, "Item:", 10, 10, 40, 8, 0},
+    {ControlKind::LText, kStatic, "Item:", 10, 10, 40, 8, 0},
     {ControlKind::AutoCheckBox, IDC_CM_BOTH, "Use for both channels", 55, 10, 80, 10, res::CS_TABSTOP},
     {ControlKind::ReadOnlyEdit, IDC_CM_TITLE, "", 10, 25, 125, 13, 0},
     {ControlKind::PushButton, IDC_CM_CURRENT, "Set to current input state", 10, 50, 125, 15, res::CS_TABSTOP},
@@ -34,14 +35,14 @@ constexpr DialogControl kModifyControls[] = {
 };
 
 constexpr DialogControl kValueControls[] = {
-    {ControlKind::LText, IDC_STATIC, "Item:", 10, 10, 38, 8, 0},
+    {ControlKind::LText, kStatic, "Item:", 10, 10, 38, 8, 0},
     {ControlKind::AutoCheckBox, IDC_CM_BOTH, "Use for both channels", 50, 10, 80, 10, res::CS_TABSTOP},
     {ControlKind::ReadOnlyEdit, IDC_CM_TITLE, "", 10, 25, 120, 13, 0},
     {ControlKind::PushButton, IDC_CM_CURRENT, "Set to current input state", 10, 50, 120, 15, res::CS_TABSTOP},
     {ControlKind::AutoCheckBox, IDC_CM_RELIABLE, "Reliability flag set", 10, 75, 70, 10, res::CS_TABSTOP},
-    {ControlKind::LText, IDC_STATIC, "Value:", 10, 97, 24, 8, 0},
+    {ControlKind::LText, kStatic, "Value:", 10, 97, 24, 8, 0},
     {ControlKind::Edit, IDC_CM_VALUE, "", 35, 95, 50, 13, res::CS_TABSTOP},
-    {ControlKind::LText, IDC_STATIC, "Format:", 110, 97, 28, 8, 0},
+    {ControlKind::LText, kStatic, "Format:", 110, 97, 28, 8, 0},
     {ControlKind::ReadOnlyEdit, IDC_CM_FORMAT, "", 140, 95, 50, 12, 0},
     {ControlKind::DefPushButton, IDOK, "OK", 145, 10, 50, 14, res::CS_TABSTOP},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 145, 30, 50, 14, res::CS_TABSTOP},
