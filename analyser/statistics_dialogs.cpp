@@ -6,7 +6,6 @@
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
-#include "platform/help.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -31,6 +30,23 @@ bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
     user::get_dlg_item_text(hDlg, id, text, sizeof text);
     if (std::strcmp(text, place) == 0) return false;
     std::memcpy(place, text, sizeof text);
+    return true;
+}
+
+// OK of the comment: a changed note marks its function's data unsaved (the channel status display
+// has none).
+bool take_comment(HWND hDlg) {
+    if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
+        if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
+        if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+    }
+    return true;
+}
+
+// OK of the statistics: the title and the source, each only when changed.
+bool take_statistics(HWND hDlg) {
+    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
+    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
     return true;
 }
 
@@ -61,21 +77,7 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         return 1;
     }
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK:
-            if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-                if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
-                if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
-            }
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_HELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kCommentHelp);
-            return 0;
-        }
+        Dialog_Endings(hDlg, wParam, kCommentHelp, take_comment);
         return 0;
     }
     return 0;
@@ -88,22 +90,10 @@ int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         show_statistics(hDlg);
         return 1;
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK:
-            if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-            if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_HELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kStatisticsHelp);
-            return 0;
-        case IDC_COMMENT:
+        if (Dialog_Endings(hDlg, wParam, kStatisticsHelp, take_statistics)) return 0;
+        if (wParam == IDC_COMMENT) {
             user::dialog_box(hDlg, "COMMENTBOX", COMMENT);
             if (files.ErlNotSaved) user::set_dlg_item_text(hDlg, IDC_FILENAME, "Data are still not saved!");
-            return 0;
         }
         return 0;
     }
