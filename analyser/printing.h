@@ -4,13 +4,11 @@
 
 #include "analyser/print_layout.h"
 #include "platform/types.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstdint>
 
-// Controls of "PAGEBOX"
-constexpr uint16_t IDC_PAGE_HELP = 1063, IDC_PAGE_FONT = 1083;
-constexpr uint16_t IDC_PAGE_LEFT = 1081, IDC_PAGE_RIGHT = 1078, IDC_PAGE_TOP = 1079, IDC_PAGE_BOTTOM = 1080;
-constexpr uint32_t kHelpPageSetup = 208;
+// The controls of "PAGEBOX" and its help context are in resources/kiv1_ids.h.
 
 // The Print command: the statistics report for the analyser and the file viewer, otherwise a
 // hardcopy of the function's page under a heading, with the function's comment.

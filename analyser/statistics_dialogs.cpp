@@ -33,23 +33,6 @@ bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
     return true;
 }
 
-// OK of the comment: a changed note marks its function's data unsaved (the channel status display
-// has none).
-bool take_comment(HWND hDlg) {
-    if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-        if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
-        if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
-    }
-    return true;
-}
-
-// OK of the statistics: the title and the source, each only when changed.
-bool take_statistics(HWND hDlg) {
-    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
-    return true;
-}
-
 void show_file_state(HWND hDlg) { user::set_dlg_item_text(hDlg, IDC_FILENAME, FileState_Text().c_str()); }
 
 void show_statistics(HWND hDlg) {
@@ -62,6 +45,22 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_MAXRIGHT, MaxLevel_Text(analyser.MaxLevelR).c_str());
     for (int bit = 0; bit < kErrorBits; ++bit) user::set_dlg_item_int(hDlg, kCountIds[bit], analyser.ErrCount[bit], false);
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
+}
+
+// OK of the comment box: a changed comment marks the function's data unsaved.
+bool take_comment(HWND hDlg) {
+    if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
+        if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
+        if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+    }
+    return true;
+}
+
+// OK of the statistics box: a changed title or source marks the recording unsaved.
+bool take_statistics(HWND hDlg) {
+    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
+    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+    return true;
 }
 
 } // namespace
@@ -91,9 +90,11 @@ int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         return 1;
     case WM_COMMAND:
         if (Dialog_Endings(hDlg, wParam, kStatisticsHelp, take_statistics)) return 0;
-        if (wParam == IDC_COMMENT) {
+        switch (wParam) {
+        case IDC_COMMENT:
             user::dialog_box(hDlg, "COMMENTBOX", COMMENT);
             if (files.ErlNotSaved) user::set_dlg_item_text(hDlg, IDC_FILENAME, "Data are still not saved!");
+            return 0;
         }
         return 0;
     }
