@@ -3,6 +3,7 @@
 #include "analyser/analyser_state.h"
 #include "analyser/file_state.h"
 #include "analyser/printing.h"
+#include "analyser/statistics_dialogs.h"
 #include "platform/commdlg.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/printing/printed.h"
@@ -207,10 +208,16 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
     }
 }
 
-TEST_F(StatisticsPrintTest, FileViewerPrintsTheAnalysersComment) {
+TEST_F(StatisticsPrintTest, FileViewerPrintsTheCommentItsCommentDialogEdits) {
     shell.functsel = FUNC_FILEVIEWER;
-    std::strcpy(shell.Comments[FUNC_ANALYSER], "viewer note");
     std::strcpy(shell.Comments[FUNC_FILEVIEWER], "not this one");
+    headless::script_dialog("COMMENTBOX", [](HWND hDlg) {
+        headless::type(hDlg, 1020, "viewer note");
+        headless::press(hDlg, IDOK);
+    });
+    user::dialog_box(shell.hKIVWnd, "COMMENTBOX", COMMENT);
+    ASSERT_STREQ(shell.Comments[FUNC_ANALYSER], "viewer note");
+    files.ErlNotSaved = 0; // saved since: no question before the print
     printed::print_copies(1);
     Hardcopy(shell.hKIVWnd);
     ASSERT_EQ(jobs().size(), 1u);
