@@ -4,11 +4,11 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_nav.h"
 #include "analyser/analyser_record.h"
-#include "analyser/file_state.h"
-#include "platform/user.h"
 #include "analyser/file_commands.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
+#include "base/file_state.h"
+#include "base/program.h"
+#include "base/settings.h"
+#include "platform/user.h"
 
 #include <cstdio>
 #include <cstring>
@@ -102,7 +102,7 @@ uint16_t Reset_Analyser(HWND hWnd, uint16_t redraw) {
     a.Term = 0;
     Clear_Statistics();
     a.Title[0] = a.Source[0] = a.DateTime[0] = a.OverText[0] = 0;
-    shell.Comments[FUNC_ANALYSER][0] = 0;
+    program.Comments[FUNC_ANALYSER][0] = 0;
     Preset_StepBuffer();
     files.ErlNotSaved = 0;
     if (redraw) draw_on_window(hWnd, true, true);
@@ -147,7 +147,7 @@ uint16_t Stop_Analyser(HWND hWnd) {
 }
 
 void Ctl_Analyser(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam) {
-    const HWND hWnd = shell.hKIVWnd;
+    const HWND hWnd = program.hKIVWnd;
     AnalyserControls& c = analyser_controls;
     if (message == WM_COMMAND) {
         const HWND button = LOWORD(uint32_t(lParam));

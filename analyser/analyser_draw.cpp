@@ -4,9 +4,9 @@
 
 #include "analyser/analyser.h"
 #include "analyser/analyser_layout.h"
+#include "base/settings.h"
 #include "meters/meter_draw.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <cstdio>
 #include <cstring>

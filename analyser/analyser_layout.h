@@ -3,9 +3,9 @@
 // graph and the parts of a level column. Pure functions; the drawing reads the last paint's layout.
 #pragma once
 
+#include "base/page_scroll.h"
 #include "meters/meter_geometry.h"
 #include "platform/types.h"
-#include "shell/page_scroll.h"
 
 #include <cstdint>
 

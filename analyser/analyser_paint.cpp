@@ -3,11 +3,11 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_layout.h"
+#include "base/page_scroll.h"
+#include "base/settings.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
 #include "platform/user.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
 
 #include <cstring>
 

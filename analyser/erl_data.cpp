@@ -4,9 +4,9 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_state.h"
+#include "base/program.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
-#include "shell/shell.h"
 
 #include <cstring>
 
@@ -18,7 +18,7 @@ constexpr int kAnalyserComment = FUNC_ANALYSER; // the file viewer shares the an
 char* field_place(int field) {
     switch (field) {
     case 0: return analyser.Title;
-    case 1: return shell.Comments[kAnalyserComment];
+    case 1: return program.Comments[kAnalyserComment];
     case 2: return analyser.DateTime;
     case 3: return analyser.Source;
     default: return analyser.OverText;
@@ -55,10 +55,10 @@ void Read_ErlData(const ByteSource& next) {
     Load_ErlData(next);
     analyser.AcqState = 2;
     enable_buttons(false, false, true);
-    if (gdi::HDC hdc = gdi::get_dc(shell.hKIVWnd)) {
+    if (gdi::HDC hdc = gdi::get_dc(program.hKIVWnd)) {
         Draw_TimeWindow(hdc);
         Draw_Timestep(hdc, analyser.CurStep, 1, 1);
-        gdi::release_dc(shell.hKIVWnd, hdc);
+        gdi::release_dc(program.hKIVWnd, hdc);
     }
 }
 

@@ -5,14 +5,15 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "chstatus/chmodify_display.h" // the modifier's stop check
 #include "chstatus/cst_file.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/shell.h"
-#include "shell/switching.h"
+#include "resources/kiv1_ids.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +32,8 @@ constexpr commdlg::FileFilter kAllFilter = {"All Files (*.*)", "*.*"};
 
 std::string g_start_file;
 
-bool is_erl_function() { return shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER; }
-bool is_cst_function() { return shell.functsel == FUNC_MODIFIER; }
+bool is_erl_function() { return program.functsel == FUNC_ANALYSER || program.functsel == FUNC_FILEVIEWER; }
+bool is_cst_function() { return program.functsel == FUNC_MODIFIER; }
 
 // The names a start or reset gives: a name is asked for before they are written.
 bool is_default_name(const char* name) { return !strcasecmp(name, "new.erl") || !strcasecmp(name, "new.cst"); }
@@ -59,7 +60,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 // Reads the channel status file after the modifier's stop check: the comment up to its 0 byte,
 // the 0, then the rows.
 void read_cst(std::FILE* f) {
-    char* comment = shell.Comments[FUNC_MODIFIER];
+    char* comment = program.Comments[FUNC_MODIFIER];
     size_t n = 0;
     int b;
     while ((b = std::fgetc(f)) > 0)
@@ -115,6 +116,17 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title) 
     return true;
 }
 
+// The modifier's stop check is a save question: it belongs with the file commands it calls.
+uint16_t Stop_ChModify(HWND hWnd) {
+    if (!files.CstNotSaved || !settings.SafeMode) return 1;
+    user::message_beep(MB_ICONEXCLAMATION);
+    const int answer = user::message_box(hWnd, "Current output state is still not saved.\nSave now?", kProgramCaption,
+                                         MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES) return FileSave(hWnd, 1);
+    return 1;
+}
+
 void FileOpen(HWND hWnd) {
     commdlg::FileFilter filters[2] = {kErlFilter, kAllFilter};
     if (is_erl_function()) {
@@ -166,7 +178,7 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
         Encode_ErlHeader(Current_ErlHeader(), bytes);
         Write_ErlData(bytes);
     } else {
-        const char* comment = shell.Comments[FUNC_MODIFIER];
+        const char* comment = program.Comments[FUNC_MODIFIER];
         bytes.assign(comment, strnlen(comment, kCommentPlace));
         bytes += '\0';
         Write_Cst(bytes);
@@ -199,12 +211,12 @@ void Post_StartFile(HWND hWnd) {
     if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 
+bool Has_StartFile() { return !g_start_file.empty(); }
+
 void Open_StartFile(HWND hWnd) {
     std::string path;
     path.swap(g_start_file);
-    if (path.empty()) return;
-    SelectFunction(hWnd, FUNC_FILEVIEWER);
-    if (shell.functsel != FUNC_FILEVIEWER) return;
+    if (path.empty() || program.functsel != FUNC_FILEVIEWER) return;
     Open_ErlPath(hWnd, path, title_of(path));
     WindowText(hWnd);
 }

@@ -12,6 +12,9 @@ void FileOpen(HWND hWnd);
 // Save (askName 0) and Save As (askName 1); a name is also asked for the default names
 // "new.erl" and "new.cst". 1 when the file was written, 0 when cancelled or not written.
 uint16_t FileSave(HWND hWnd, uint16_t askName);
+// The modifier's stop check: with unsaved output (CstNotSaved) and SafeMode, the save question;
+// 0 when the user cancelled it or the save did not happen.
+uint16_t Stop_ChModify(HWND hWnd);
 // Reads the analyser file at path into the recording (after the caller's reset): the header
 // texts, the steps and their statistics, the stopped page, the names (title: the file's name). A
 // file that cannot be read is told to the user; false then.
@@ -20,7 +23,8 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
 // The file named on the command line: the program starts with the file viewer showing it.
 void Set_StartFile(const char* path);
 // After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
-// one; Open_StartFile then selects the file viewer and opens it.
+// one; the window then selects the file viewer and Open_StartFile opens the file in it.
 void Post_StartFile(HWND hWnd);
+bool Has_StartFile();
+// Takes the start file (it opens once) and opens it when the file viewer runs.
 void Open_StartFile(HWND hWnd);
-constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window, not in the menu

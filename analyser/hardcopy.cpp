@@ -3,9 +3,10 @@
 // function's comment below it.
 #include "analyser/print_job.h"
 #include "analyser/printing.h"
+#include "base/program.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,8 +20,8 @@ struct HardcopyTable {
 };
 
 HardcopyTable table_of_function() {
-    if (shell.functsel == FUNC_CHSTATUS) return {ChStatus_PageRect(chdisp), Table_ChStatus};
-    if (shell.functsel == FUNC_MODIFIER) return {ChStatus_PageRect(cmdisp), Table_ChModify};
+    if (program.functsel == FUNC_CHSTATUS) return {ChStatus_PageRect(chdisp), Table_ChStatus};
+    if (program.functsel == FUNC_MODIFIER) return {ChStatus_PageRect(cmdisp), Table_ChModify};
     return {};
 }
 
@@ -57,14 +58,14 @@ void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
     static const char kComment[] = "Comment:";
     gdi::text_out(hDC, 0, 0, kComment, int(sizeof kComment - 1));
     const int16_t x = int16_t(gdi::get_text_extent(hDC, kComment, int(sizeof kComment - 1)).cx + sheet.L);
-    const char* comment = shell.functsel < 7 ? shell.Comments[shell.functsel] : "";
-    Print_TextRows(hDC, sheet, x, 0, comment, sizeof shell.Comments[0]);
+    const char* comment = program.functsel < 7 ? program.Comments[program.functsel] : "";
+    Print_TextRows(hDC, sheet, x, 0, comment, sizeof program.Comments[0]);
 }
 
 } // namespace
 
 void Hardcopy(HWND hWnd) {
-    if (shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER) {
+    if (program.functsel == FUNC_ANALYSER || program.functsel == FUNC_FILEVIEWER) {
         Print_Statistics(hWnd);
         return;
     }

@@ -2,12 +2,13 @@
 #include "analyser/printing.h"
 
 #include "analyser/print_layout.h"
+#include "base/dialogs.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "platform/commdlg.h"
 #include "platform/help.h"
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/setup_dialogs.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The print dialog, the document and its pages, the page set-up and the printer font.
 #include "analyser/print_job.h"
 
+#include "base/program.h"
+#include "base/settings.h"
 #include "platform/commdlg.h"
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstring>
 
@@ -55,7 +56,7 @@ void Print_Copies(HWND hWnd, const char* job_name, PrintPageFn draw) {
     pd.Flags = commdlg::PD_RETURNDC | commdlg::PD_NOPAGENUMS | commdlg::PD_NOSELECTION | commdlg::PD_HIDEPRINTTOFILE;
     if (!commdlg::print_dlg(&pd) || !pd.hDC) return;
 
-    user::set_cursor(shell.hHour);
+    user::set_cursor(program.hHour);
     gdi::DOCINFO info;
     info.lpszDocName = job_name;
     bool printed = gdi::start_doc(pd.hDC, &info);
@@ -71,7 +72,7 @@ void Print_Copies(HWND hWnd, const char* job_name, PrintPageFn draw) {
     }
     printed = printed ? gdi::end_doc(pd.hDC) : (gdi::abort_doc(pd.hDC), false);
     gdi::delete_dc(pd.hDC);
-    user::set_cursor(shell.hArrow);
+    user::set_cursor(program.hArrow);
     if (!printed) {
         // A printer that refuses the job (a PDF file that cannot be written) is not a silent success.
         user::message_beep(MB_ICONEXCLAMATION);

@@ -2,12 +2,13 @@
 // text line, after the save question for unsaved data.
 #include "analyser/analyser_state.h"
 #include "analyser/file_commands.h"
-#include "analyser/file_state.h"
 #include "analyser/print_job.h"
 #include "analyser/printing.h"
 #include "analyser/statistics_text.h"
+#include "base/file_state.h"
+#include "base/program.h"
 #include "platform/user.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,7 +48,7 @@ void report(ReportLine (&lines)[kReportLines]) {
         {"CRC Error:", count(3)},
         {"Validity Bit High:", count(4)},
         {"", ""},
-        {"Comment:", text(shell.Comments[FUNC_ANALYSER], sizeof shell.Comments[FUNC_ANALYSER])},
+        {"Comment:", text(program.Comments[FUNC_ANALYSER], sizeof program.Comments[FUNC_ANALYSER])},
         {"", ""},
         {"", ""},
         {"Sign:", "................."},

@@ -2,33 +2,28 @@
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
 #include "analyser/statistics_text.h"
+#include "base/dialogs.h"
+#include "base/file_state.h"
+#include "base/program.h"
 #include "platform/help.h"
 #include "platform/user.h"
-#include "shell/setup_dialogs.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr uint16_t IDC_HELP = 1063;
-// COMMENTBOX
-constexpr uint16_t IDC_FUNCTION = 1047, IDC_NOTES = 1020;
-constexpr uint32_t kCommentHelp = 103;
-// STATISTICSBOX
-constexpr uint16_t IDC_TITLE = 1053, IDC_FILENAME = 1088, IDC_DATETIME = 1051, IDC_SOURCE = 1052;
-constexpr uint16_t IDC_TERM = 1055, IDC_MAXLEFT = 1056, IDC_MAXRIGHT = 1067, IDC_OVERTEXT = 1066;
-constexpr uint16_t IDC_COMMENT = 1076;
+constexpr uint32_t kCommentHelp = HC_COMMENT;
+constexpr uint32_t kStatisticsHelp = HC_STATISTICS;
 // The counts of error bits 0 ... 6: no lock, bi-phase, parity, CRC, validity, over left, right.
-constexpr uint16_t kCountIds[kErrorBits] = {1060, 1074, 1075, 1058, 1059, 1061, 1068};
-constexpr uint32_t kStatisticsHelp = 102;
+constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE, IDC_COUNT_PARITY, IDC_COUNT_CRC,
+                                            IDC_COUNT_VALIDITY, IDC_COUNT_OVERLEFT, IDC_COUNT_OVERRIGHT};
 
 constexpr size_t kTextPlace = 255;
 
-uint16_t comment_slot() { return shell.functsel == FUNC_FILEVIEWER ? FUNC_ANALYSER : shell.functsel; }
+uint16_t comment_slot() { return program.functsel == FUNC_FILEVIEWER ? FUNC_ANALYSER : program.functsel; }
 
 // Reads a field of at most 255 characters into place when it differs; true when it did.
 bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
@@ -62,15 +57,15 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         char name[32] = {};
         FunctName(name);
         user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
-        if (comment_slot() < 7) user::set_dlg_item_text(hDlg, IDC_NOTES, shell.Comments[comment_slot()]);
+        if (comment_slot() < 7) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
         return 1;
     }
     case WM_COMMAND:
         switch (wParam) {
         case IDOK:
-            if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, shell.Comments[comment_slot()])) {
+            if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
                 if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
-                if (shell.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+                if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
             }
             user::end_dialog(hDlg, 1);
             return 0;

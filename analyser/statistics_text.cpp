@@ -2,7 +2,7 @@
 #include "analyser/statistics_text.h"
 
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,12 +1,14 @@
 // Time of one start of the largest program (reset to answer) against kivunit at 9600 and 19200
 // baud, over a pty, over RFC 2217 and through ser2net, beside the wire time of a real port plus
 // the fixed waits. Prints figures; asserts nothing.
+#include "base/settings.h"
 #include "link/images.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     headless::reset();
     user::register_class({"Bench", 0, proc, nullptr, 0, nullptr});
     HWND hwnd = user::create_window("Bench", "b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
-    shell.functsel = FUNC_RMS; // the largest program
+    program.functsel = FUNC_RMS; // the largest program
     const double bytes = RmsImage.length;
 
     printf("One start of the RMS program (%d bytes) against kivunit, %d runs each: over a pty, over\n"
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
                     win.map_port_file(2, server->url());
                 }
                 uint32_t t0 = kernel::get_tick_count();
-                int16_t started = StartCom(hwnd);
+                int16_t started = StartLink(hwnd, function_link(program.functsel));
                 if (started != 0 || !com.RS232activ) {
                     fprintf(stderr, "%s at %s baud: no answer\n", name_of(transport), baud);
                     return 1;

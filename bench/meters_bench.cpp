@@ -10,8 +10,8 @@
 #ifndef KIV_BENCH_QT
 #include "platform/headless/headless.h"
 #endif
+#include "base/settings.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,14 +2,15 @@
 // sample number, time of day): each edits the output state directly and marks it unsaved on OK.
 #include "chstatus/chmodify_dialogs.h"
 
-#include "analyser/file_state.h"
+#include "base/dialogs.h"
+#include "base/file_state.h"
+#include "base/program.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/value_text.h"
 #include "platform/help.h"
 #include "platform/user.h"
-#include "shell/setup_dialogs.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstdio>
 #include <cstring>

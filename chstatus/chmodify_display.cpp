@@ -1,10 +1,10 @@
 // The modifier's tables: placement, grid, texts, and the dotted frame that follows the mouse over
 // the output table.
+#include "base/page_scroll.h"
+#include "base/settings.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "platform/user.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
 
 #include <cstring>
 

@@ -30,7 +30,6 @@ struct CmCell {
 CmCell ChModify_HitTest(const ChStatusLayout& g, int16_t x, int16_t y);
 
 void Init_ChModify();
-uint16_t Stop_ChModify(HWND hWnd); // 0: the user cancelled
 void Paint_ChModify(HWND hWnd);
 void Rec_ChModify(HWND hWnd);
 // The bytes of one read through the parser: accepted records are drawn when changed and

@@ -1,15 +1,14 @@
 // The modifier's life: its start, the records of the unit answered with the output block, the
 // demo ticks, and the question before unsaved output state is left.
-#include "analyser/file_state.h"
+#include "base/file_state.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_record.h"
 #include "link/link.h"
-#include "platform/comm.h"
+#include "link/port_drain.h"
 #include "platform/user.h"
-#include "analyser/file_commands.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,16 +54,6 @@ void Init_ChModify() {
     std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", "NEW.CST");
 }
 
-uint16_t Stop_ChModify(HWND hWnd) {
-    if (!files.CstNotSaved || !settings.SafeMode) return 1;
-    user::message_beep(MB_ICONEXCLAMATION);
-    const int answer = user::message_box(hWnd, "Current output state is still not saved.\nSave now?", kProgramCaption,
-                                         MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return 0;
-    if (answer == IDYES) return FileSave(hWnd, 1);
-    return 1;
-}
-
 void Decode_ChModify(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2, uint8_t status) {
     ChModify_Decode(InState, block1, block2, status, settings.IgnErr);
     Table_ChModify(hDC, 0);
@@ -82,7 +71,7 @@ void ChModify_Feed(HWND hWnd, const uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         ChModifyRecord rec;
         if (!ChModify_RecByte(cmrec, bytes[i], &rec)) continue;
-        com.WatchdogCT = 0;
+        Watchdog_Feed();
         if (changed(chmodify.last, chmodify.laststatus, chmodify.refresh, rec.blocks[0], rec.blocks[1], rec.Error))
             draw(hWnd, rec.blocks[0], rec.blocks[1], rec.Error);
         Send_ChModify();
@@ -90,23 +79,11 @@ void ChModify_Feed(HWND hWnd, const uint8_t* bytes, int n) {
 }
 
 void Rec_ChModify(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
-    comm::get_comm_error(com.idComDev, nullptr);
-    com.WatchdogCT = 0;
-    uint8_t buffer[256];
-    for (;;) {
-        int n = comm::read_comm(com.idComDev, buffer, int(sizeof buffer));
-        if (n < 0) {
-            comm::get_comm_error(com.idComDev, nullptr);
-            n = std::min(-n, int(sizeof buffer));
-        }
-        if (n == 0) break;
-        ChModify_Feed(hWnd, buffer, n);
-    }
+    Watchdog_Feed(); // every notification feeds the watchdog, and every accepted record again
+    Drain_Port([hWnd](uint8_t b) { ChModify_Feed(hWnd, &b, 1); });
 }
 
 void Demo_ChModify(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
     uint8_t block[CH_BLOCK] = {};
     block[1] = 0x01;
     if (changed(chmodify.demolast, chmodify.demostatus, chmodify.demorefresh, block, block, CHS_OK))

@@ -1,13 +1,13 @@
 // The channel status display's operations: the paint, the drawing of received records and the
 // demo tick.
+#include "base/page_scroll.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
 #include "link/link.h"
 #include "platform/user.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 #include <cstring>
 
@@ -44,7 +44,7 @@ void ChStatus_Feed(HWND hWnd, const uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         ChStatusRecord rec;
         if (!ChStatus_RecByte(chrec, bytes[i], &rec)) continue;
-        com.WatchdogCT = 0;
+        Watchdog_Feed();
         gdi::HDC hDC = gdi::get_dc(hWnd);
         if (!hDC) continue; // nowhere to draw: the record is not shown
         Decode_ChStatus(hDC, rec.blocks[0], rec.blocks[1], rec.alts[0], rec.alts[1], rec.count, rec.Error);
@@ -53,7 +53,6 @@ void ChStatus_Feed(HWND hWnd, const uint8_t* bytes, int n) {
 }
 
 void Demo_ChStatus(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
     // A consumer CD source: category byte 0x01, everything else 0.
     uint8_t block[CH_BLOCK] = {};
     block[1] = 0x01;

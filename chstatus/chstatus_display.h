@@ -2,9 +2,9 @@
 // window and printing share, and the table's geometry.
 #pragma once
 
+#include "base/page_scroll.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
-#include "shell/page_scroll.h"
 
 #include <cstdint>
 

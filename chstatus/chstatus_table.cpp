@@ -1,9 +1,9 @@
 // The channel status table: its shaded grid, the header and the cell texts of the display model,
 // on the window or on a printer page.
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <cstring>
 

@@ -1,15 +1,16 @@
 // The body of a channel status file, written from and read into the modifier's output state.
 #include "chstatus/cst_file.h"
 
-#include "analyser/file_state.h"
+#include "base/file_state.h"
+#include "base/program.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/cst_format.h"
-#include "shell/shell.h"
+#include "resources/kiv1_ids.h"
 
 void Write_Cst(std::string& out) { Cst_Write(OutState, out); }
 
 void Read_Cst(std::string_view body) {
     if (Cst_Read(OutState, body)) files.CstNotSaved = 0;
     // Redrawn in any case: a file that names no format shows the state unchanged.
-    ChModify_Redraw(shell.hKIVWnd);
+    ChModify_Redraw(program.hKIVWnd);
 }

@@ -26,14 +26,3 @@ const DspImage ChStatusImage{kChStatus.data(), uint16_t(kChStatus.size())};
 const DspImage PeakImage{kPeak.data(), uint16_t(kPeak.size())};
 const DspImage AnalyserImage{kAnalyser.data(), uint16_t(kAnalyser.size())};
 const DspImage ModifierImage{kModifier.data(), uint16_t(kModifier.size())};
-
-FunctionLink function_link(uint16_t functsel) {
-    switch (functsel) {
-    case 1: return {&RmsImage, 14, false};
-    case 2: return {&ChStatusImage, 18, false};
-    case 3: return {&PeakImage, 14, false};
-    case 4: return {&AnalyserImage, 18, false};
-    case 5: return {&ModifierImage, 100, true};
-    default: return {&TestImage, 18, false};
-    }
-}

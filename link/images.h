@@ -1,5 +1,5 @@
-// The DSP programs carried by the program, stored as complete boot streams, and which program
-// and notification threshold each function uses.
+// The DSP programs carried by the program, stored as complete boot streams, and what a link
+// start needs besides the program.
 #pragma once
 
 #include <cstdint>
@@ -22,5 +22,3 @@ struct FunctionLink {
     int16_t threshold; // bytes in the receive queue before the window is notified
     bool zero_bytes;   // four bytes 0x00 go to the unit before the answer check
 };
-// The file viewer (and any value outside the functions) uses the test program, as No Operation.
-FunctionLink function_link(uint16_t functsel);

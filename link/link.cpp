@@ -1,13 +1,13 @@
-// The serial link to the unit: DTR reset, byte-wise download, answer check with one retry, demo
-// fallback, closing with a reset, and the idle program.
+// The serial link to the unit: DTR reset, byte-wise download, answer check with one retry,
+// closing with a reset, and the idle program.
 #include "link/link.h"
 
+#include "base/program.h"
+#include "base/settings.h"
 #include "link/images.h"
 #include "platform/comm.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 #include <cstdio>
 
@@ -26,7 +26,6 @@ bool g_tx_stalled = false;
 const char* const kPortNotAvailable =
     "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
 const char* const kNoResponse = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
-const char* const kDemoQuestion = "Run the program in demo mode\nwithout the DSP unit?";
 
 int16_t open_port() {
     int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
@@ -60,13 +59,6 @@ bool answer_arrived() {
         if (now - start >= kAnswerMs) return false;
         kernel::wait_ticks(now, 1);
     }
-}
-
-int16_t demo_question(HWND hWnd, int16_t result) {
-    if (user::message_box(hWnd, kDemoQuestion, kProgramCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return result;
-    shell.DemoMode = 1;
-    user::set_timer(hWnd, shell.ID_Demo, 50);
-    return 0;
 }
 
 void warn(HWND hWnd, const char* text) {
@@ -135,19 +127,13 @@ void SendImage(const uint8_t* image, uint16_t length) {
     for (uint16_t i = 0; i < length; ++i) cxmit(image[i]);
 }
 
-int16_t StartCom(HWND hWnd) {
-    if (shell.DemoMode) {
-        SleepMs(2000);
-        user::set_timer(hWnd, shell.ID_Demo, 50);
-        return 0;
-    }
+int16_t StartCom(HWND hWnd, const FunctionLink& link) {
     com.idComDev = open_port();
     if (com.idComDev < 0) {
         warn(hWnd, kPortNotAvailable);
-        return demo_question(hWnd, 1);
+        return 1;
     }
     g_tx_stalled = false;
-    const FunctionLink link = function_link(shell.functsel);
     for (int attempt = 0; attempt < 2; ++attempt) {
         set_download_mode();
         SendImage(link.image->bytes, link.image->length);
@@ -159,7 +145,7 @@ int16_t StartCom(HWND hWnd) {
         if (answer_arrived()) {
             comm::enable_comm_notification(com.idComDev, hWnd, link.threshold, -1);
             comm::get_comm_error(com.idComDev, nullptr);
-            com.WatchdogCT = 0;
+            Watchdog_Feed();
             com.RS232activ = 1;
             return 0;
         }
@@ -167,7 +153,7 @@ int16_t StartCom(HWND hWnd) {
     EndComm();
     BootIdle();
     warn(hWnd, kNoResponse);
-    return demo_question(hWnd, 2);
+    return 2;
 }
 
 void EndComm() {

@@ -1,7 +1,8 @@
-// The serial link to the unit: reset by DTR, program download, answer check, demo fallback,
-// closing with the idle program.
+// The serial link to the unit: reset by DTR, program download, answer check, closing with the
+// idle program.
 #pragma once
 
+#include "link/images.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -9,13 +10,15 @@
 struct LinkState {
     int16_t idComDev = -1;   // open port, -1 when none
     uint16_t RS232activ = 0; // 1 while a function's link is up
-    uint16_t WatchdogCT = 0; // watchdog ticks since the last accepted record
 };
 extern LinkState com;
 void reset_link_state();
 
-// 0: link up or demo mode; 1: port not available, demo declined; 2: no answer, demo declined.
-int16_t StartCom(HWND hWnd);
+// Opens the port of the settings, boots link's program (two tries) and switches the port's
+// notifications to hWnd at link's threshold. 0: link up; 1: port not available; 2: no answer
+// (the port is closed again and the idle program sent). Each failure has shown its warning; the
+// demo question is the caller's.
+int16_t StartCom(HWND hWnd, const FunctionLink& link);
 void EndComm();
 void BootIdle();
 void reset();

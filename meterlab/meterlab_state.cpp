@@ -1,8 +1,8 @@
 // meterlab's state and its start values.
 #include "meterlab/meterlab.h"
 
+#include "base/settings.h"
 #include "link/link.h"
-#include "shell/settings.h"
 
 MeterlabState lab;
 

@@ -1,11 +1,11 @@
 // Paint of the level meter pages and the context of their direct updates.
 #include "meters/level_paint.h"
 
+#include "base/settings.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
 #include "meters/meter_layout.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <cstring>
 

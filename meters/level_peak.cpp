@@ -1,14 +1,14 @@
 // Peak level meter (24 bit): receive, demo and drawing of its two bars.
 #include "meters/level_peak.h"
 
+#include "base/program.h"
+#include "base/settings.h"
 #include "link/link.h"
 #include "meters/level_paint.h"
 #include "meters/level_receive.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 LevelMeterState peakmeter;
 LevelMeterState peakdemo;
@@ -51,14 +51,13 @@ void Rec_LevelPeak24(HWND hWnd) {
 
 void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
     if (level_peak_byte(peakmeter, b, p)) {
-        com.WatchdogCT = 0;
+        Watchdog_Feed();
         draw_peak_levels(hWnd, peakmeter, error_shown(peakmeter, p));
     }
     peak_fall(peakmeter, 2);
 }
 
 void Demo_LevelPeak24(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
     level_demo_tick(peakdemo, nullptr, peakdemocycle, demo_randoms(), current_meter_params());
     draw_peak_levels(hWnd, peakdemo, false); // the demo's status is always 0
     peak_fall(peakdemo, 52);                 // the fall of one 26-byte record

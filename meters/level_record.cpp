@@ -1,7 +1,7 @@
 // Record parsing, peak hold, bar fall, overload and status handling of the level meters.
 #include "meters/level_record.h"
 
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include <cmath>
 #include <cstdlib>

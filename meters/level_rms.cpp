@@ -1,14 +1,14 @@
 // RMS level meter: receive, demo and drawing of its four bars.
 #include "meters/level_rms.h"
 
+#include "base/program.h"
+#include "base/settings.h"
 #include "link/link.h"
 #include "meters/level_paint.h"
 #include "meters/level_receive.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
 #include "platform/user.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 
 LevelRMSState rmsmeter;
 LevelRMSState rmsdemo;
@@ -55,14 +55,13 @@ void Rec_LevelRMS(HWND hWnd) {
 
 void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
     if (level_rms_byte(rmsmeter, b, p)) {
-        com.WatchdogCT = 0;
+        Watchdog_Feed();
         draw_rms_levels(hWnd, rmsmeter, error_shown(rmsmeter, p));
     }
     peak_fall(rmsmeter, 2);
 }
 
 void Demo_LevelRMS(HWND hWnd) {
-    if (settings.AlwaysTop) user::bring_to_top(shell.hKIVWnd);
     level_demo_tick(rmsdemo, &rmsdemo, rmsdemocycle, demo_randoms(), current_meter_params());
     draw_rms_levels(hWnd, rmsdemo, false); // the demo's status is always 0
     peak_fall(rmsdemo, 52);                // the fall of one 26-byte record

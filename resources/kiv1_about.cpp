@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/user.h"
+#include "resources/kiv1_ids.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ using res::ControlKind;
 using res::DialogControl;
 
 constexpr DialogControl kAboutControls[] = {
-    {ControlKind::Icon, 0xFFFF, "DSP", 12, 12, 18, 20, 0},
-    {ControlKind::CText, 0xFFFF, "OXA Tonalyx KIV-1", 36, 10, 112, 10, 0},
-    {ControlKind::CText, 0xFFFF, "Version 1.0", 36, 22, 112, 10, 0},
+    {ControlKind::Icon, IDC_STATIC, "DSP", 12, 12, 18, 20, 0},
+    {ControlKind::CText, IDC_STATIC, "OXA Tonalyx KIV-1", 36, 10, 112, 10, 0},
+    {ControlKind::CText, IDC_STATIC, "Version 1.0", 36, 22, 112, 10, 0},
     {ControlKind::DefPushButton, IDOK, "OK", 60, 40, 40, 14, res::CS_TABSTOP},
 };
 

@@ -2,7 +2,9 @@
 #include "resources/kiv1_resources.h"
 
 #include <iterator>
-#include "shell/shell.h"
+
+#include "platform/user.h"
+#include "resources/kiv1_ids.h"
 
 namespace {
 

@@ -4,23 +4,24 @@
 #include <iterator>
 
 #include "platform/user.h"
+#include "resources/kiv1_ids.h"
 
 namespace {
 
 using res::ControlKind;
 using res::DialogControl;
-constexpr uint16_t kStatic = 0xFFFF;
+constexpr uint16_t kStatic = IDC_STATIC;
 
 // Port and download rate side by side, the test below them, the buttons in a column at the right.
 constexpr DialogControl kHwSetupControls[] = {
     {ControlKind::LText, kStatic, "COM Port", 10, 8, 56, 8, 0},
-    {ControlKind::DropDownList, 1006, "", 10, 18, 56, 60, res::CS_SORT | res::CS_TABSTOP},
+    {ControlKind::DropDownList, IDC_PORT, "", 10, 18, 56, 60, res::CS_SORT | res::CS_TABSTOP},
     {ControlKind::LText, kStatic, "Baud Rate", 80, 8, 56, 8, 0},
-    {ControlKind::DropDownList, 1007, "", 80, 18, 56, 44, res::CS_TABSTOP},
-    {ControlKind::PushButton, 1046, "Test selected configuration", 10, 42, 126, 14, res::CS_TABSTOP},
+    {ControlKind::DropDownList, IDC_BAUD, "", 80, 18, 56, 44, res::CS_TABSTOP},
+    {ControlKind::PushButton, IDC_TEST, "Test selected configuration", 10, 42, 126, 14, res::CS_TABSTOP},
     {ControlKind::DefPushButton, IDOK, "OK", 150, 6, 44, 14, res::CS_TABSTOP},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 150, 24, 44, 14, res::CS_TABSTOP},
-    {ControlKind::PushButton, 1063, "Help", 150, 42, 44, 14, res::CS_TABSTOP},
+    {ControlKind::PushButton, IDC_HELP, "Help", 150, 42, 44, 14, res::CS_TABSTOP},
 };
 
 // One row per value: label, edit, and the small scroll bar used as arrows right beside the edit.
@@ -28,36 +29,36 @@ constexpr int16_t kLabelX = 8, kLabelCx = 112, kEditX = 122, kEditCx = 36, kArro
 constexpr int16_t kRowCy = 12;
 constexpr DialogControl kLmSetupControls[] = {
     {ControlKind::LText, kStatic, "Maximum Level [dB]", kLabelX, 10, kLabelCx, 8, 0},
-    {ControlKind::Edit, 1000, "", kEditX, 8, kEditCx, kRowCy, res::CS_TABSTOP},
-    {ControlKind::VScrollBar, 1003, "", kArrowX, 8, kArrowCx, kRowCy, 0},
+    {ControlKind::Edit, IDC_LMMAX, "", kEditX, 8, kEditCx, kRowCy, res::CS_TABSTOP},
+    {ControlKind::VScrollBar, IDC_LMMAX_ARROWS, "", kArrowX, 8, kArrowCx, kRowCy, 0},
     {ControlKind::LText, kStatic, "Minimum Level [dB]", kLabelX, 28, kLabelCx, 8, 0},
-    {ControlKind::Edit, 1001, "", kEditX, 26, kEditCx, kRowCy, res::CS_TABSTOP},
-    {ControlKind::VScrollBar, 1004, "", kArrowX, 26, kArrowCx, kRowCy, 0},
+    {ControlKind::Edit, IDC_LMMIN, "", kEditX, 26, kEditCx, kRowCy, res::CS_TABSTOP},
+    {ControlKind::VScrollBar, IDC_LMMIN_ARROWS, "", kArrowX, 26, kArrowCx, kRowCy, 0},
     {ControlKind::LText, kStatic, "Warning Level [dB]", kLabelX, 46, kLabelCx, 8, 0},
-    {ControlKind::Edit, 1002, "", kEditX, 44, kEditCx, kRowCy, res::CS_TABSTOP},
-    {ControlKind::VScrollBar, 1005, "", kArrowX, 44, kArrowCx, kRowCy, 0},
+    {ControlKind::Edit, IDC_LMWARN, "", kEditX, 44, kEditCx, kRowCy, res::CS_TABSTOP},
+    {ControlKind::VScrollBar, IDC_LMWARN_ARROWS, "", kArrowX, 44, kArrowCx, kRowCy, 0},
     {ControlKind::LText, kStatic, "Peak Hold Time [s]", kLabelX, 64, kLabelCx, 8, 0},
-    {ControlKind::Edit, 1006, "", kEditX, 62, kEditCx, kRowCy, res::CS_TABSTOP},
-    {ControlKind::VScrollBar, 1007, "", kArrowX, 62, kArrowCx, kRowCy, 0},
+    {ControlKind::Edit, IDC_LMHOLD, "", kEditX, 62, kEditCx, kRowCy, res::CS_TABSTOP},
+    {ControlKind::VScrollBar, IDC_LMHOLD_ARROWS, "", kArrowX, 62, kArrowCx, kRowCy, 0},
     {ControlKind::LText, kStatic, "Count of full scale values ", kLabelX, 80, kLabelCx, 8, 0},
     {ControlKind::LText, kStatic, "for overflow detection", kLabelX, 89, kLabelCx, 8, 0},
-    {ControlKind::Edit, 1024, "", kEditX, 82, kEditCx, kRowCy, res::CS_TABSTOP},
-    {ControlKind::VScrollBar, 1025, "", kArrowX, 82, kArrowCx, kRowCy, 0},
+    {ControlKind::Edit, IDC_LMCOUNT, "", kEditX, 82, kEditCx, kRowCy, res::CS_TABSTOP},
+    {ControlKind::VScrollBar, IDC_LMCOUNT_ARROWS, "", kArrowX, 82, kArrowCx, kRowCy, 0},
     {ControlKind::DefPushButton, IDOK, "OK", 180, 6, 44, 14, res::CS_TABSTOP},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 180, 24, 44, 14, res::CS_TABSTOP},
-    {ControlKind::PushButton, 1063, "Help", 180, 42, 44, 14, res::CS_TABSTOP},
+    {ControlKind::PushButton, IDC_HELP, "Help", 180, 42, 44, 14, res::CS_TABSTOP},
 };
 
 // The function's name, the two choices and the lock button under them; buttons at the right.
 constexpr DialogControl kWinSetupControls[] = {
     {ControlKind::LText, kStatic, "Function:", 10, 8, 120, 8, 0},
-    {ControlKind::ReadOnlyEdit, 1047, "", 10, 18, 124, 12, 0},
-    {ControlKind::RadioButton, 1048, "Automatic", 10, 38, 80, 10, res::CS_GROUP | res::CS_TABSTOP},
-    {ControlKind::RadioButton, 1049, "Locked", 10, 51, 80, 10, 0},
-    {ControlKind::PushButton, 1050, "Lock to current position", 10, 66, 124, 14, res::CS_GROUP | res::CS_TABSTOP},
+    {ControlKind::ReadOnlyEdit, IDC_FUNCTION, "", 10, 18, 124, 12, 0},
+    {ControlKind::RadioButton, IDC_AUTOMATIC, "Automatic", 10, 38, 80, 10, res::CS_GROUP | res::CS_TABSTOP},
+    {ControlKind::RadioButton, IDC_LOCKED, "Locked", 10, 51, 80, 10, 0},
+    {ControlKind::PushButton, IDC_LOCKNOW, "Lock to current position", 10, 66, 124, 14, res::CS_GROUP | res::CS_TABSTOP},
     {ControlKind::DefPushButton, IDOK, "OK", 148, 6, 44, 14, res::CS_GROUP | res::CS_TABSTOP},
     {ControlKind::PushButton, IDCANCEL, "Cancel", 148, 24, 44, 14, res::CS_TABSTOP},
-    {ControlKind::PushButton, 1063, "Help", 148, 42, 44, 14, res::CS_TABSTOP},
+    {ControlKind::PushButton, IDC_HELP, "Help", 148, 42, 44, 14, res::CS_TABSTOP},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The display font chooser (FontSetup).
+#include "base/settings.h"
 #include "platform/commdlg.h"
-#include "shell/settings.h"
 #include "shell/setup_dialogs.h"
 #include "shell/switching.h"
 

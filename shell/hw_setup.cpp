@@ -1,16 +1,16 @@
 // Hardware Setup (HWSETUP): serial port and download rate, with a test of the unit.
 #include <cstring>
 
+#include "base/settings.h"
 #include "link/link.h"
-#include "platform/help.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "resources/kiv1_ids.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 
 namespace {
-
-constexpr uint16_t IDC_PORT = 1006, IDC_BAUD = 1007, IDC_TEST = 1046, IDC_HWHELP = 1063;
 
 constexpr const char* kPorts[] = {"COM1", "COM2", "COM3", "COM4"};
 constexpr const char* kRates[] = {"9600", "19200"};
@@ -43,7 +43,7 @@ bool selection(HWND hDlg, char (&port)[sizeof settings.COMPort], char (&baud)[si
 // Boots the test program on the selected port and rate and reports whether the unit answered.
 // The settings are restored afterwards: only OK changes them.
 void test_configuration(HWND hDlg) {
-    user::set_cursor(shell.hHour);
+    user::set_cursor(program.hHour);
     char oldport[sizeof settings.COMPort], oldbaud[sizeof settings.COMBaud];
     std::memcpy(oldport, settings.COMPort, sizeof oldport);
     std::memcpy(oldbaud, settings.COMBaud, sizeof oldbaud);
@@ -53,18 +53,27 @@ void test_configuration(HWND hDlg) {
         std::memcpy(settings.COMBaud, baud, sizeof baud);
         // Demo mode would answer without asking the unit; the test must really ask it. A Yes to
         // the demo question after a failure still switches the demo mode on for the run.
-        uint16_t demo = shell.DemoMode;
-        shell.DemoMode = 0;
-        int16_t result = StartCom(hDlg);
+        uint16_t demo = program.DemoMode;
+        program.DemoMode = 0;
+        int16_t result = StartLink(hDlg, function_link(program.functsel));
         bool answered = result == 0 && com.RS232activ == 1;
-        shell.DemoMode = uint16_t(demo | shell.DemoMode);
+        program.DemoMode = uint16_t(demo | program.DemoMode);
         if (answered) user::message_box(hDlg, "DSP responds correctly!", kProgramCaption, MB_OK);
     }
     EndComm();
     BootIdle();
     std::memcpy(settings.COMPort, oldport, sizeof oldport);
     std::memcpy(settings.COMBaud, oldbaud, sizeof oldbaud);
-    user::set_cursor(shell.hArrow);
+    user::set_cursor(program.hArrow);
+}
+
+// OK: the selection becomes the settings; without one the dialog stays open.
+bool take_selection(HWND hDlg) {
+    char port[sizeof settings.COMPort], baud[sizeof settings.COMBaud];
+    if (!selection(hDlg, port, baud)) return false;
+    std::memcpy(settings.COMPort, port, sizeof port);
+    std::memcpy(settings.COMBaud, baud, sizeof baud);
+    return true;
 }
 
 } // namespace
@@ -80,25 +89,8 @@ int HWSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         return 1;
 
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK: {
-            char port[sizeof settings.COMPort], baud[sizeof settings.COMBaud];
-            if (!selection(hDlg, port, baud)) return 0; // the dialog stays open
-            std::memcpy(settings.COMPort, port, sizeof port);
-            std::memcpy(settings.COMBaud, baud, sizeof baud);
-            user::end_dialog(hDlg, 1);
-            return 0;
-        }
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_TEST:
-            test_configuration(hDlg);
-            return 0;
-        case IDC_HWHELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, 222);
-            return 0;
-        }
+        if (Dialog_Endings(hDlg, wParam, HC_HWSETUP, take_selection)) return 0;
+        if (wParam == IDC_TEST) test_configuration(hDlg);
         return 0;
     }
     return 0;

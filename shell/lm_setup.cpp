@@ -1,15 +1,13 @@
 // Level Meter Setup (LMSETUP): meter scale, warning level, peak hold time and overload count.
 #include "shell/lm_setup.h"
 
-#include "platform/help.h"
+#include "base/settings.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "resources/kiv1_ids.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 
 namespace {
-
-constexpr uint16_t IDC_LMHELP = 1063;
 
 // Each value's edit and, right of it, the small scroll bar used as its arrows.
 struct Row {
@@ -17,8 +15,9 @@ struct Row {
     uint16_t edit, arrows;
 };
 constexpr Row kRows[] = {
-    {LmValue::Max, 1000, 1003},  {LmValue::Min, 1001, 1004},   {LmValue::Warn, 1002, 1005},
-    {LmValue::Hold, 1006, 1007}, {LmValue::Count, 1024, 1025},
+    {LmValue::Max, IDC_LMMAX, IDC_LMMAX_ARROWS},    {LmValue::Min, IDC_LMMIN, IDC_LMMIN_ARROWS},
+    {LmValue::Warn, IDC_LMWARN, IDC_LMWARN_ARROWS}, {LmValue::Hold, IDC_LMHOLD, IDC_LMHOLD_ARROWS},
+    {LmValue::Count, IDC_LMCOUNT, IDC_LMCOUNT_ARROWS},
 };
 
 struct LmDialogState {
@@ -76,6 +75,18 @@ void arrow(HWND hDlg, WPARAM code, HWND hCtl) {
     }
 }
 
+// OK: every edit into the working copy, held to its range, then into the settings.
+bool commit(HWND hDlg) {
+    for (const Row& row : kRows) read_row(hDlg, row, true);
+    LmCommit c = lm_commit(lm.w);
+    settings.LMyscmax = c.LMyscmax;
+    settings.LMyscmin = c.LMyscmin;
+    settings.LMyswitch = c.LMyswitch;
+    settings.HoldCycles = c.HoldCycles;
+    settings.OverMax = c.OverMax;
+    return true;
+}
+
 } // namespace
 
 int LMSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -97,25 +108,7 @@ int LMSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK: {
-            for (const Row& row : kRows) read_row(hDlg, row, true);
-            user::end_dialog(hDlg, 1);
-            LmCommit c = lm_commit(lm.w);
-            settings.LMyscmax = c.LMyscmax;
-            settings.LMyscmin = c.LMyscmin;
-            settings.LMyswitch = c.LMyswitch;
-            settings.HoldCycles = c.HoldCycles;
-            settings.OverMax = c.OverMax;
-            return 0;
-        }
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_LMHELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, 221);
-            return 0;
-        }
+        Dialog_Endings(hDlg, wParam, HC_LMSETUP, commit);
         return 0;
     }
     return 0;

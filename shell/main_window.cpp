@@ -1,16 +1,16 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
-#include "analyser/printing.h"
 #include "analyser/file_commands.h"
+#include "analyser/printing.h"
 #include "analyser/statistics_dialogs.h"
+#include "base/page_scroll.h"
+#include "base/settings.h"
+#include "chstatus/chmodify_display.h"
 #include "link/link.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
+#include "shell/functions.h"
 #include "shell/main_window.h"
-#include "shell/page_scroll.h"
-#include "chstatus/chmodify_display.h"
-#include "shell/pending_ops.h"
-#include "shell/settings.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 #include "shell/switching.h"
@@ -21,13 +21,10 @@
 
 namespace {
 
-// Help context of the current function, by function value: for F1 and for "Current Function".
-// No Operation has its own page for each.
-constexpr uint32_t kF1Context[7] = {201, 210, 214, 211, 212, 215, 213};
-constexpr uint32_t kMenuContext[7] = {216, 210, 214, 211, 212, 215, 213};
-
-void help_for_function(HWND hWnd, const uint32_t (&contexts)[7]) {
-    if (shell.functsel < 7) help::win_help(hWnd, kHelpFile, help::HELP_CONTEXT, contexts[shell.functsel]);
+// Help for the current function: its page for the F1 key or for "Current Function...".
+void help_for_function(HWND hWnd, uint32_t FunctionRow::*context) {
+    if (const FunctionRow* row = current_function())
+        help::win_help(hWnd, kHelpFile, help::HELP_CONTEXT, row->*context);
 }
 
 // An option flag with its menu item: a set flag is cleared and unchecked, a clear one set and
@@ -46,47 +43,53 @@ void start_up(HWND hWnd) {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     shell.FirstPaint = 0;
     // Two identifiers fixed for the run, drawn from timers that reach no window.
-    shell.ID_Demo = user::set_timer(0, 0, 100);
-    shell.ID_Watchdog = user::set_timer(0, 0, 100);
-    user::set_timer(hWnd, shell.ID_Watchdog, 500);
-    shell.hArrow = user::load_cursor(IDC_ARROW);
-    shell.hHour = user::load_cursor(IDC_WAIT);
-    user::set_cursor(shell.hHour);
+    program.ID_Demo = user::set_timer(0, 0, 100);
+    program.ID_Watchdog = user::set_timer(0, 0, 100);
+    user::set_timer(hWnd, program.ID_Watchdog, 500);
+    program.hArrow = user::load_cursor(IDC_ARROW);
+    program.hHour = user::load_cursor(IDC_WAIT);
+    user::set_cursor(program.hHour);
     gdi::get_object_logfont(gdi::get_stock_object(gdi::SYSTEM_FONT), &settings.lf);
     settings.Printfont = LOGFONT{};
     ReadSettings();
-    std::memset(shell.Comments, 0, sizeof shell.Comments);
+    std::memset(program.Comments, 0, sizeof program.Comments);
     check_if_set(hWnd, settings.AlwaysTop, IDM_ALWAYSTOP);
     check_if_set(hWnd, settings.IgnErr, IDM_IGNERR);
     check_if_set(hWnd, settings.SafeMode, IDM_SAFEMODE);
     check_if_set(hWnd, settings.ScrSave_deactive, IDM_SCRSAVE);
-    shell.functsel = FUNC_NONE;
+    program.functsel = FUNC_NONE;
     WindowText(hWnd);
     SetPosition(hWnd);
     BootIdle();
-    user::set_cursor(shell.hArrow);
+    user::set_cursor(program.hArrow);
     user::dialog_box(hWnd, "AboutBox", ABOUT);
     Post_StartFile(hWnd); // a file named on the command line opens in the file viewer
 }
 
-bool is_analyser_button(HWND hCtl) {
-    const AnalyserControls& a = analyser_controls;
-    return hCtl != 0 && (hCtl == a.hStartBtn || hCtl == a.hStopBtn || hCtl == a.hResetBtn);
+// A message from a child control goes to the current function first.
+bool function_control(HWND hWnd, HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam) {
+    const FunctionRow* row = current_function();
+    return row && row->control && row->control(hWnd, hCtl, message, wParam, lParam);
+}
+
+// The current function's mouse entry, with the client coordinates of lParam.
+bool function_mouse(HWND hWnd, void (*FunctionRow::*entry)(HWND, int16_t, int16_t), LPARAM lParam) {
+    const FunctionRow* row = current_function();
+    if (!row || !(row->*entry)) return false;
+    (row->*entry)(hWnd, int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam))));
+    return true;
 }
 
 // The menu commands; false for a command that is not the menu's.
 bool command(HWND hWnd, WPARAM id) {
+    if (int n = function_of_command(id); n >= 0) {
+        SelectFunction(hWnd, uint16_t(n));
+        return true;
+    }
     switch (id) {
     case IDM_EXIT:
         if (End_Funct(hWnd)) user::destroy_window(hWnd);
         break;
-    case IDM_RMS: SelectFunction(hWnd, FUNC_RMS); break;
-    case IDM_CHSTATUS: SelectFunction(hWnd, FUNC_CHSTATUS); break;
-    case IDM_MODIFIER: SelectFunction(hWnd, FUNC_MODIFIER); break;
-    case IDM_ANALYSER: SelectFunction(hWnd, FUNC_ANALYSER); break;
-    case IDM_PEAK: SelectFunction(hWnd, FUNC_PEAK); break;
-    case IDM_FILEVIEWER: SelectFunction(hWnd, FUNC_FILEVIEWER); break;
-    case IDM_NOOP: SelectFunction(hWnd, FUNC_NONE); break;
     case IDM_LMSETUP:
         user::dialog_box(hWnd, "LMSetup", LMSETUP);
         KIV_Paint(hWnd);
@@ -122,8 +125,11 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PAGESETUP: user::dialog_box(hWnd, "PAGEBOX", PageSetup); break;
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
-    case IDM_HELPFUNCTION: help_for_function(hWnd, kMenuContext); break;
-    case IDM_OPENSTARTFILE: Open_StartFile(hWnd); break;
+    case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
+    case IDM_OPENSTARTFILE:
+        if (Has_StartFile()) SelectFunction(hWnd, FUNC_FILEVIEWER);
+        Open_StartFile(hWnd);
+        break;
     default: return false;
     }
     return true;
@@ -144,7 +150,7 @@ bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    shell.hKIVWnd = hWnd;
+    program.hKIVWnd = hWnd;
     switch (message) {
     case WM_CREATE:
         shell.FirstPaint = 1;
@@ -171,11 +177,7 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
 
     case WM_COMMAND:
-        if (shell.functsel == FUNC_ANALYSER && is_analyser_button(LOWORD(uint32_t(lParam)))) {
-            Ctl_Analyser(LOWORD(uint32_t(lParam)), message, wParam, lParam);
-            WindowText(hWnd);
-            return 0;
-        }
+        if (function_control(hWnd, LOWORD(uint32_t(lParam)), message, wParam, lParam)) return 0;
         if (command(hWnd, wParam)) return 0;
         break;
 
@@ -187,15 +189,9 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Timer_Funct(hWnd, wParam)) return 0;
         break;
 
-    case WM_HSCROLL: {
-        HWND hCtl = HIWORD(uint32_t(lParam));
-        HWND bar = analyser_controls.hStepBar;
-        if ((shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER) && bar != 0 && hCtl == bar) {
-            Ctl_Analyser(bar, message, wParam, lParam);
-            return 0;
-        }
+    case WM_HSCROLL:
+        if (function_control(hWnd, HIWORD(uint32_t(lParam)), message, wParam, lParam)) return 0;
         return repaint_or_pass(hWnd, Scroll_Page(hWnd, message, wParam, lParam), message, wParam, lParam);
-    }
 
     case WM_VSCROLL:
         return repaint_or_pass(hWnd, Scroll_Page(hWnd, message, wParam, lParam), message, wParam, lParam);
@@ -203,24 +199,18 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (wParam == VK_F1) {
             // Bit 30: the key was already down, a repeat of a held key.
-            if (!(lParam & KEY_PREVIOUSLY_DOWN)) help_for_function(hWnd, kF1Context);
+            if (!(lParam & KEY_PREVIOUSLY_DOWN)) help_for_function(hWnd, &FunctionRow::help_key);
             return 0;
         }
         if (is_navigation_key(wParam)) return repaint_or_pass(hWnd, Key_Page(hWnd, wParam), message, wParam, lParam);
         break;
 
     case WM_MOUSEMOVE:
-        if (shell.functsel == FUNC_MODIFIER) {
-            Move_ChModify(hWnd, int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam))));
-            return 0;
-        }
+        if (function_mouse(hWnd, &FunctionRow::mouse_move, lParam)) return 0;
         break;
 
     case WM_LBUTTONDOWN:
-        if (shell.functsel == FUNC_MODIFIER) {
-            Click_ChModify(hWnd, int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam))));
-            return 0;
-        }
+        if (function_mouse(hWnd, &FunctionRow::mouse_click, lParam)) return 0;
         break;
     }
     return user::def_window_proc(hWnd, message, wParam, lParam);

@@ -1,10 +1,8 @@
 // The setup dialogs, the font chooser and the About box.
 #pragma once
 
+#include "base/dialogs.h"
 #include "platform/types.h"
-
-// Centres a dialog on the main window.
-void MoveCenter(HWND hDlg);
 
 int ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int HWSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,7 +6,10 @@
 
 ShellState shell;
 
-void reset_shell_state() { shell = ShellState{}; }
+void reset_shell_state() {
+    shell = ShellState{};
+    Install_Title();
+}
 
 // lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started.
 int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
@@ -17,6 +20,7 @@ int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char
 }
 
 int InitApplication(user::HINSTANCE) {
+    Install_Title();
     user::WindowClass wc{};
     wc.name = "KIVClass";
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -28,11 +32,11 @@ int InitApplication(user::HINSTANCE) {
 }
 
 int InitInstance(user::HINSTANCE hInstance, int nCmdShow) {
-    shell.hInst = hInstance;
+    program.hInst = hInstance;
     HWND hWnd = user::create_window("KIVClass", kProgramCaption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                     CW_USEDEFAULT, CW_USEDEFAULT, 0);
     if (!hWnd) return 0;
-    shell.hKIVWnd = hWnd;
+    program.hKIVWnd = hWnd;
     user::show_window(hWnd, nCmdShow);
     user::update_window(hWnd);
     return 1;

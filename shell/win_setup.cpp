@@ -1,16 +1,13 @@
 // Default Window Position Setup (WINSETUP): where the window goes when the current function starts.
-#include "platform/help.h"
+#include "base/settings.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "resources/kiv1_ids.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
 
 #include <iterator>
 
 namespace {
-
-constexpr uint16_t IDC_FUNCTION = 1047, IDC_AUTOMATIC = 1048, IDC_LOCKED = 1049, IDC_LOCKNOW = 1050;
-constexpr uint16_t IDC_WINHELP = 1063;
 
 struct WinDialogState {
     RECT rect;           // working copy of the function's position
@@ -22,13 +19,19 @@ WinDialogState win;
 bool positive(const RECT& r) { return int(r.right) - r.left > 0 && int(r.bottom) - r.top > 0; }
 
 RECT* position_of_function() {
-    return shell.functsel < std::size(settings.Positions) ? &settings.Positions[shell.functsel] : nullptr;
+    return program.functsel < std::size(settings.Positions) ? &settings.Positions[program.functsel] : nullptr;
 }
 
 void automatic(HWND hDlg) {
     user::check_radio_button(hDlg, IDC_AUTOMATIC, IDC_LOCKED, IDC_AUTOMATIC);
     user::enable_dlg_item(hDlg, IDC_LOCKNOW, false);
     win.locked = 0;
+}
+
+// OK: the function's position becomes the working rectangle, or Automatic.
+bool store(HWND) {
+    if (RECT* stored = position_of_function()) *stored = win.locked ? win.rect : RECT{};
+    return true;
 }
 
 } // namespace
@@ -53,6 +56,7 @@ int WINSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     }
 
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, HC_WINSETUP, store)) return 0;
         switch (wParam) {
         case IDC_AUTOMATIC:
             automatic(hDlg);
@@ -60,21 +64,11 @@ int WINSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         case IDC_LOCKED:
             user::check_radio_button(hDlg, IDC_AUTOMATIC, IDC_LOCKED, IDC_LOCKED);
             user::enable_dlg_item(hDlg, IDC_LOCKNOW, true);
-            if (!positive(win.rect)) win.rect = user::get_window_rect(shell.hKIVWnd);
+            if (!positive(win.rect)) win.rect = user::get_window_rect(program.hKIVWnd);
             win.locked = 1;
             return 0;
         case IDC_LOCKNOW:
-            win.rect = user::get_window_rect(shell.hKIVWnd);
-            return 0;
-        case IDOK:
-            if (RECT* stored = position_of_function()) *stored = win.locked ? win.rect : RECT{};
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_WINHELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, 223);
+            win.rect = user::get_window_rect(program.hKIVWnd);
             return 0;
         }
         return 0;

@@ -1,16 +1,12 @@
 // The main window's title, the name texts of the functions and the cleared client area.
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 #include "platform/gdi.h"
+#include "shell/functions.h"
 #include "shell/shell.h"
 
 #include <cstring>
 
 namespace {
-
-constexpr const char* kFunctionNames[7] = {
-    "No Operation",           "RMS Level Meter",         "Channel Status Display",      "Peak Level Meter",
-    "Error And Level Analyser", "Channel Status Modifier", "Error And Level File-Viewer",
-};
 
 // Appends text to a terminated string in a buffer of size bytes, cutting it to what fits.
 template <size_t N> void append(char (&buffer)[N], const char* text) {
@@ -20,30 +16,37 @@ template <size_t N> void append(char (&buffer)[N], const char* text) {
     buffer[used + n] = '\0';
 }
 
-} // namespace
-
-void FunctName(char* buffer) {
-    if (shell.functsel < 7) std::strcpy(buffer, kFunctionNames[shell.functsel]);
+void function_name(char* buffer) {
+    if (const FunctionRow* row = current_function()) std::strcpy(buffer, row->name);
 }
 
-void WindowText(HWND hWnd) {
+void window_text(HWND hWnd) {
     char title[256] = {};
     char name[28] = {};
-    FunctName(name);
+    function_name(name);
     append(title, kProgramCaption);
     append(title, " - ");
     append(title, name);
-    if (shell.functsel == FUNC_ANALYSER || shell.functsel == FUNC_FILEVIEWER || shell.functsel == FUNC_MODIFIER) {
+    const FunctionRow* row = current_function();
+    if (row && row->title_file) {
         append(title, ": ");
         char file[sizeof files.CurFileName + 1] = {};
         std::memcpy(file, files.CurFileName, sizeof files.CurFileName);
         append(title, file);
-        uint16_t unsaved = shell.functsel == FUNC_MODIFIER ? files.CstNotSaved : files.ErlNotSaved;
-        if (unsaved) append(title, "*");
+        if (row->unsaved && *row->unsaved) append(title, "*");
     }
-    if (shell.DemoMode) append(title, " (Demo Mode)");
+    if (program.DemoMode) append(title, " (Demo Mode)");
     user::set_window_text(hWnd, title);
 }
+
+} // namespace
+
+void Install_Title() { Set_TitleHooks({window_text, function_name}); }
+
+namespace {
+// A program that links the shell has its title from the first statement of main on.
+const bool title_installed = (Install_Title(), true);
+} // namespace
 
 void Mw_draw(HWND hWnd) {
     user::invalidate_rect(hWnd, nullptr, true);

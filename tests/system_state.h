@@ -6,25 +6,27 @@
 #include "analyser/analyser_layout.h"
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
-#include "chstatus/chstatus.h"
-#include "chstatus/chstatus_display.h"
-#include "chstatus/chstatus_record.h"
+#include "base/file_state.h"
+#include "base/page_scroll.h"
+#include "base/program.h"
+#include "base/settings.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_record.h"
+#include "chstatus/chstatus.h"
+#include "chstatus/chstatus_display.h"
+#include "chstatus/chstatus_record.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "meters/meter_display.h"
 #include "platform/headless/headless.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 
 inline void reset_system_state() {
     headless::reset();
     reset_shell_state();
+    reset_program_state();
     reset_settings();
     reset_link_state();
     reset_file_state();

@@ -3,8 +3,8 @@
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
 #include "analyser/statistics_text.h"
+#include "base/program.h"
 #include "platform/core/ansi_text.h"
-#include "shell/shell.h"
 #include "tools/verbs.h"
 
 #include <cerrno>
@@ -61,7 +61,7 @@ bool one_file(int argc, const char* verb) {
 const char* text_of(int field) {
     switch (field) {
     case 0: return analyser.Title;
-    case 1: return shell.Comments[FUNC_ANALYSER];
+    case 1: return program.Comments[FUNC_ANALYSER];
     case 2: return analyser.DateTime;
     case 3: return analyser.Source;
     default: return analyser.OverText;

@@ -1,8 +1,8 @@
 // File Open, Save and Save As of the analyser and the file viewer: the bytes written, what a
 // loaded file leaves, the names and questions, and saves that fail.
 #include "analyser/file_commands.h"
+#include "base/settings.h"
 #include "chstatus/cst_file.h"
-#include "shell/settings.h"
 #include "tests/analyser/file_fixture.h"
 
 #include <csignal>
@@ -88,7 +88,7 @@ TEST_F(FileCommands, SaveWhileRecordingKeepsTheDataUnsaved) {
 
 TEST_F(FileCommands, LoadingTheFixtureGivesItsTextsStepsAndStatistics) {
     write(path("recording.erl"), fixture("recording.erl"));
-    shell.functsel = FUNC_FILEVIEWER;
+    program.functsel = FUNC_FILEVIEWER;
     open(path("recording.erl"));
     ASSERT_EQ(headless::file_dialogs().size(), 1u);
     EXPECT_FALSE(headless::file_dialogs()[0].save);
@@ -96,7 +96,7 @@ TEST_F(FileCommands, LoadingTheFixtureGivesItsTextsStepsAndStatistics) {
               (std::vector<std::string>{"Error/Level-Analyser-Data (*.erl)|*.erl", "All Files (*.*)|*.*"}));
 
     EXPECT_STREQ(analyser.Title, "Line check\r\nStudio 2");
-    EXPECT_STREQ(shell.Comments[FUNC_ANALYSER], "Left feed noisy\r\nrecheck cable");
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "Left feed noisy\r\nrecheck cable");
     EXPECT_STREQ(analyser.DateTime, "05.03.96, 9:07");
     EXPECT_STREQ(analyser.Source, "CD player");
     EXPECT_STREQ(analyser.OverText, " 2");
@@ -160,7 +160,7 @@ TEST_F(FileCommands, ABackslashInTheTitleShiftsTheFieldsOnReading) {
     reset_analyser_state();
     open(path("shift.erl"));
     EXPECT_STREQ(analyser.Title, "A");
-    EXPECT_STREQ(shell.Comments[FUNC_ANALYSER], "B");
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "B");
     EXPECT_STREQ(analyser.DateTime, "Left feed noisy\r\nrecheck cable");
     EXPECT_STREQ(analyser.Source, "05.03.96, 9:07");
     EXPECT_STREQ(analyser.OverText, "CD ");
@@ -171,7 +171,7 @@ TEST_F(FileCommands, AFileShorterThanItsHeaderLeavesTheRestEmpty) {
     std::strcpy(analyser.Source, "from before");
     open(path("short.erl"));
     EXPECT_STREQ(analyser.Title, "Title");
-    EXPECT_STREQ(shell.Comments[FUNC_ANALYSER], "Comm");
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "Comm");
     EXPECT_STREQ(analyser.Source, "");
     EXPECT_EQ(analyser.Term, 0);
     EXPECT_EQ(analyser.AcqState, 2);
@@ -310,9 +310,9 @@ TEST_F(FailedSave, ThatFailsMidway) {
 }
 
 TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
-    shell.functsel = FUNC_MODIFIER;
+    program.functsel = FUNC_MODIFIER;
     std::strcpy(files.CurFileName, "new.cst");
-    std::strcpy(shell.Comments[FUNC_MODIFIER], "Output for tape");
+    std::strcpy(program.Comments[FUNC_MODIFIER], "Output for tape");
     files.CstNotSaved = 1;
     headless::choose_file(path("out"));
     ASSERT_EQ(FileSave(window(), 0), 1);
@@ -322,7 +322,7 @@ TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
     EXPECT_EQ(read(path("out.CST")), "Output for tape\0"s + body);
     EXPECT_EQ(files.CstNotSaved, 0);
 
-    shell.Comments[FUNC_MODIFIER][0] = 0;
+    program.Comments[FUNC_MODIFIER][0] = 0;
     files.CstNotSaved = 1;
     // The modifier's stop check asks first; No opens the file without saving.
     const size_t boxes = headless::message_boxes().size();
@@ -332,7 +332,7 @@ TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
     EXPECT_EQ(headless::message_boxes()[boxes].text, "Current output state is still not saved.\nSave now?");
     EXPECT_EQ(headless::file_dialogs()[1].filters,
               (std::vector<std::string>{"Channel-Status-Data (*.cst)|*.cst", "All Files (*.*)|*.*"}));
-    EXPECT_STREQ(shell.Comments[FUNC_MODIFIER], "Output for tape");
+    EXPECT_STREQ(program.Comments[FUNC_MODIFIER], "Output for tape");
     EXPECT_EQ(files.CstNotSaved, 0);
     EXPECT_STREQ(files.CurFileName, "out.CST");
     EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Channel Status Modifier: out.CST");

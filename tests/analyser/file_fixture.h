@@ -3,7 +3,7 @@
 #pragma once
 
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/shell.h"
@@ -22,9 +22,9 @@ protected:
         reset_system_state();
         user::WindowClass wc{"KIVFileTest", 0, &owner_proc, nullptr, 0, nullptr};
         ASSERT_TRUE(user::register_class(wc));
-        shell.hKIVWnd = user::create_window("KIVFileTest", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
-        ASSERT_NE(shell.hKIVWnd, 0);
-        shell.functsel = FUNC_ANALYSER;
+        program.hKIVWnd = user::create_window("KIVFileTest", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
+        ASSERT_NE(program.hKIVWnd, 0);
+        program.functsel = FUNC_ANALYSER;
         std::strcpy(files.CurFileName, "NEW.ERL");
     }
     void TearDown() override { headless::reset(); }
@@ -32,7 +32,7 @@ protected:
         return user::def_window_proc(hWnd, message, wParam, lParam);
     }
 
-    HWND window() const { return shell.hKIVWnd; }
+    HWND window() const { return program.hKIVWnd; }
     std::string dir() const { return windir.path(); }
     std::string path(const char* name) const { return windir.path() + "/" + name; }
     static std::string read(const std::string& file) { return TempWindir::read_file(file); }
@@ -49,7 +49,7 @@ protected:
     // The recording of data/recording.erl, as the analyser holds it before the save.
     static void make_fixture_recording() {
         std::strcpy(analyser.Title, "Line check\r\nStudio 2");
-        std::strcpy(shell.Comments[FUNC_ANALYSER], "Left feed noisy\r\nrecheck cable");
+        std::strcpy(program.Comments[FUNC_ANALYSER], "Left feed noisy\r\nrecheck cable");
         std::strcpy(analyser.DateTime, "05.03.96, 9:07");
         std::strcpy(analyser.Source, "CD player");
         std::strcpy(analyser.OverText, " 2");

@@ -4,11 +4,11 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_layout.h"
 #include "analyser/analyser_record.h"
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 #include "analyser_feed.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "base/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 
@@ -32,8 +32,8 @@ protected:
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("AnPage", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
-        shell.functsel = FUNC_ANALYSER;
+        program.hKIVWnd = hwnd;
+        program.functsel = FUNC_ANALYSER;
         Start_Analyser(hwnd);
     }
     void TearDown() override { headless::reset(); }
@@ -260,7 +260,7 @@ TEST_F(AnalyserPage, StopCheckCancelledKeepsTheControls) {
 
 TEST_F(AnalyserPage, FileViewerHasNoButtons) {
     Stop_Analyser(hwnd);
-    shell.functsel = FUNC_FILEVIEWER;
+    program.functsel = FUNC_FILEVIEWER;
     Start_FileViewer(hwnd);
     EXPECT_EQ(analyser_controls.hStartBtn, 0);
     EXPECT_NE(analyser_controls.hStepBar, 0);

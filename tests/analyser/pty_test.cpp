@@ -4,10 +4,12 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
@@ -40,7 +42,7 @@ protected:
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("AnPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
+        program.hKIVWnd = hwnd;
     }
     void TearDown() override {
         Stop_Analyser(hwnd);
@@ -51,8 +53,8 @@ protected:
         unit = std::make_unique<UnitProcess>(win.path(), options);
         ASSERT_TRUE(unit->running());
         win.map_port(2, unit->link());
-        shell.functsel = FUNC_ANALYSER;
-        ASSERT_EQ(StartCom(hwnd), 0);
+        program.functsel = FUNC_ANALYSER;
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         Start_Analyser(hwnd);
         Paint_Analyser(hwnd);
         // The first idle records set the time base; then the recording starts.

@@ -4,12 +4,14 @@
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
 #include "analyser/file_commands.h"
-#include "analyser/file_state.h"
 #include "analyser/statistics_dialogs.h"
+#include "base/file_state.h"
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
@@ -73,7 +75,7 @@ protected:
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("RecFile", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
+        program.hKIVWnd = hwnd;
     }
     void TearDown() override {
         Stop_Analyser(hwnd);
@@ -102,8 +104,8 @@ TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
                                                                               "--right", "sine:-20"});
     ASSERT_TRUE(unit->running());
     win.map_port(2, unit->link());
-    shell.functsel = FUNC_ANALYSER;
-    ASSERT_EQ(StartCom(hwnd), 0);
+    program.functsel = FUNC_ANALYSER;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     Start_Analyser(hwnd);
     Paint_Analyser(hwnd);
     ASSERT_TRUE(headless::pump_until([] { return analyser_rx.lampct > 0 || analyser_rx.timebase > 0; }, 10000));
@@ -128,7 +130,7 @@ TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
     // The file viewer, as the user would: the analyser stopped, the viewer started, File Open.
     ASSERT_EQ(Stop_Analyser(hwnd), 1);
     EndComm();
-    shell.functsel = FUNC_FILEVIEWER;
+    program.functsel = FUNC_FILEVIEWER;
     Start_FileViewer(hwnd);
     headless::choose_file(file + ".ERL");
     FileOpen(hwnd);

@@ -23,7 +23,7 @@ TEST_F(StartFile, TheNamedFileOpensInTheFileViewer) {
     HWND hWnd = start();
     ASSERT_EQ(headless::dialogs().size(), 1u);
     EXPECT_EQ(headless::dialogs()[0].name, "AboutBox"); // the start-up as always, then the file
-    EXPECT_EQ(shell.functsel, FUNC_FILEVIEWER);
+    EXPECT_EQ(program.functsel, FUNC_FILEVIEWER);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Error And Level File-Viewer: recording.erl");
     EXPECT_STREQ(analyser.Source, "CD player");
     EXPECT_EQ(analyser.Term, 5);
@@ -46,7 +46,7 @@ TEST_F(StartFile, ARelativeNameIsTakenFromTheCurrentDirectory) {
 TEST_F(StartFile, AnUnreadableFileIsToldAndTheViewerStaysEmpty) {
     Set_StartFile(path("missing.erl").c_str());
     HWND hWnd = start();
-    EXPECT_EQ(shell.functsel, FUNC_FILEVIEWER);
+    EXPECT_EQ(program.functsel, FUNC_FILEVIEWER);
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     EXPECT_EQ(headless::message_boxes()[0].text, "Could not read " + path("missing.erl") + ": No such file or directory");
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - Error And Level File-Viewer: NEW.ERL");
@@ -55,7 +55,7 @@ TEST_F(StartFile, AnUnreadableFileIsToldAndTheViewerStaysEmpty) {
 
 TEST_F(StartFile, WithoutAFileTheProgramStartsWithNoOperation) {
     HWND hWnd = start();
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
 }
 

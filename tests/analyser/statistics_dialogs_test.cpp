@@ -57,7 +57,7 @@ TEST_F(StatisticsDialogs, AfterAResetEverythingIsEmpty) {
 
 TEST_F(StatisticsDialogs, ALoadedFileShowsItsPathAndATitleChangeMarksItUnsaved) {
     write(path("recording.erl"), fixture("recording.erl"));
-    shell.functsel = FUNC_FILEVIEWER;
+    program.functsel = FUNC_FILEVIEWER;
     headless::choose_file(path("recording.erl"));
     FileOpen(window());
     run("STATISTICSBOX", STATISTICS, [this](HWND d) {
@@ -124,8 +124,8 @@ TEST_F(StatisticsDialogs, HelpOpensContextsAndLeavesTheDialogOpen) {
 }
 
 TEST_F(StatisticsDialogs, TheFileViewersCommentIsTheAnalysersAndTheButtonOpensIt) {
-    shell.functsel = FUNC_FILEVIEWER;
-    std::strcpy(shell.Comments[FUNC_ANALYSER], "first note");
+    program.functsel = FUNC_FILEVIEWER;
+    std::strcpy(program.Comments[FUNC_ANALYSER], "first note");
     headless::script_dialog("COMMENTBOX", [](HWND d) {
         EXPECT_EQ(text_of(d, 1047), "Error And Level File-Viewer");
         EXPECT_EQ(text_of(d, 1020), "first note");
@@ -140,8 +140,8 @@ TEST_F(StatisticsDialogs, TheFileViewersCommentIsTheAnalysersAndTheButtonOpensIt
         EXPECT_EQ(text_of(d, 1053), "typed title"); // taken only by OK
         headless::press(d, IDCANCEL);
     });
-    EXPECT_STREQ(shell.Comments[FUNC_ANALYSER], "second note");
-    EXPECT_STREQ(shell.Comments[FUNC_FILEVIEWER], "");
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "second note");
+    EXPECT_STREQ(program.Comments[FUNC_FILEVIEWER], "");
     EXPECT_STREQ(analyser.Title, "");
     EXPECT_EQ(files.ErlNotSaved, 1);
 }
@@ -157,15 +157,15 @@ TEST_F(StatisticsDialogs, ACommentSetsTheFlagOfItsFunctionOnlyWhenChanged) {
         {FUNC_MODIFIER, "changed", 0, 1}, {FUNC_MODIFIER, "Same", 0, 1},     // case counts
     };
     for (const Case& c : cases) {
-        shell.functsel = c.functsel;
-        std::strcpy(shell.Comments[c.functsel], "same");
+        program.functsel = c.functsel;
+        std::strcpy(program.Comments[c.functsel], "same");
         files.ErlNotSaved = files.CstNotSaved = 0;
         std::string typed = c.typed;
         run("COMMENTBOX", COMMENT, [typed](HWND d) {
             headless::type(d, 1020, typed.c_str());
             headless::press(d, IDOK);
         });
-        EXPECT_STREQ(shell.Comments[c.functsel], c.typed);
+        EXPECT_STREQ(program.Comments[c.functsel], c.typed);
         EXPECT_EQ(files.ErlNotSaved, c.erl) << c.functsel << " " << c.typed;
         EXPECT_EQ(files.CstNotSaved, c.cst) << c.functsel << " " << c.typed;
     }

@@ -1,8 +1,8 @@
 // Channel status file bodies: the bytes written for a state, and what reading them loads.
+#include "base/file_state.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/cst_file.h"
 #include "chstatus/cst_format.h"
-#include "analyser/file_state.h"
 #include "tests/system_state.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Decoding of channel status blocks into the rows of the display model.
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
-#include "shell/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 // The channel status display on the headless window: records drawn, the table's placement and
 // scroll bars, the shaded grid and the greyed cells.
+#include "base/page_scroll.h"
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
@@ -7,8 +9,6 @@
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "record_bytes.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/switching.h"
 #include "tests/system_state.h"
@@ -89,13 +89,13 @@ TEST_F(ChStatusDisplayTest, AcceptedRecordsFeedTheWatchdogAndAreDrawn) {
         reset_chstatus_parser();
         headless::clear_draw_ops(hwnd);
         Paint_ChStatus(hwnd);
-        com.WatchdogCT = 9;
+        program.WatchdogCT = 9;
         Content c;
         c.count = k.count;
         std::vector<uint8_t> r = record(c);
         if (!k.good_check) r.back() ^= 0x01;
         feed(r, k.no_window ? HWND(999) : 0);
-        EXPECT_EQ(com.WatchdogCT, k.watchdog_after);
+        EXPECT_EQ(program.WatchdogCT, k.watchdog_after);
         if (k.frequency) {
             EXPECT_STREQ(chstat.ChValue[0][14], k.frequency);
             EXPECT_TRUE(drawn(k.frequency));
@@ -259,7 +259,7 @@ TEST_F(ChStatusDisplayTest, StoppingLeavesNoPageForTheKeys) {
     ASSERT_GT(page.hpage, 0);
     ASSERT_GT(page.vpage, 0);
     reset_shell_state();
-    shell.functsel = FUNC_CHSTATUS;
+    program.functsel = FUNC_CHSTATUS;
     End_Funct(hwnd);
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_HORZ));
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_VERT));

@@ -1,13 +1,14 @@
 // The modifier on the headless window: the hit test, the dialogs a click opens and what their OK,
 // Cancel and check boxes do, the mouse frame and the question before unsaved state is left.
-#include "analyser/file_state.h"
+#include "analyser/file_commands.h"
+#include "base/file_state.h"
+#include "base/settings.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_dialogs.h"
 #include "chstatus/chmodify_display.h"
 #include "platform/headless/headless.h"
 #include "platform/help.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 
@@ -38,8 +39,8 @@ protected:
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("CmTest", "Test", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 838, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
-        shell.functsel = FUNC_MODIFIER;
+        program.hKIVWnd = hwnd;
+        program.functsel = FUNC_MODIFIER;
         Init_ChModify();
         Paint_ChModify(hwnd);
         ASSERT_EQ(cmdisp.top, 28);

@@ -1,7 +1,7 @@
 // Page scrolling by the window's scroll bars and the navigation keys.
+#include "base/page_scroll.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/page_scroll.h"
 
 #include <gtest/gtest.h>
 

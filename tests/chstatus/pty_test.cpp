@@ -1,5 +1,7 @@
 // The channel status display end to end: kivunit's channel status program on a pty, the link
 // started as for function 2, the receive operation drawing into the headless window.
+#include "base/page_scroll.h"
+#include "base/settings.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
@@ -7,10 +9,10 @@
 #include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/page_scroll.h"
-#include "shell/settings.h"
-#include "shell/shell.h"
 #include "record_bytes.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
+#include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
 
@@ -40,12 +42,12 @@ class ChStatusOverPty : public testing::Test {
 protected:
     void SetUp() override {
         reset_system_state();
-        shell.ID_Demo = 7;
+        program.ID_Demo = 7;
         user::WindowClass wc{"ChPty", 0, chstatus_proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));
         hwnd = user::create_window("ChPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 638, 0);
         ASSERT_NE(hwnd, 0);
-        shell.hKIVWnd = hwnd;
+        program.hKIVWnd = hwnd;
     }
     void TearDown() override {
         EndComm();
@@ -56,8 +58,8 @@ protected:
         unit = std::make_unique<UnitProcess>(win.path(), options);
         ASSERT_TRUE(unit->running());
         win.map_port(2, unit->link());
-        shell.functsel = FUNC_CHSTATUS;
-        ASSERT_EQ(StartCom(hwnd), 0);
+        program.functsel = FUNC_CHSTATUS;
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         ASSERT_EQ(com.RS232activ, 1);
         Paint_ChStatus(hwnd);
     }
@@ -73,9 +75,9 @@ protected:
 
 TEST_F(ChStatusOverPty, ProfessionalBlockIsShown) {
     start({"--cs", "pro48"});
-    com.WatchdogCT = 40;
+    program.WatchdogCT = 40;
     ASSERT_TRUE(headless::pump_until([&] { return count("ORIG") >= 2; }, 10000)); // both subframes
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
     for (const char* t : {"Professional", "Locked", "48 kHz", "Stereophonic", "Main audio", "24 bits", "DEST",
                           "00:12:34:56", "12h34m56s00", "Origin", "Time of day", "Subframe 1"})
         EXPECT_GE(count(t), 1u) << t;
@@ -114,9 +116,9 @@ TEST_F(ChStatusOverPty, EveryNotificationFeedsTheWatchdogAndDrainsTheQueue) {
     const std::vector<uint8_t> r = chrecords::record(chrecords::Content{});
     pty.write_master(std::string(r.begin(), r.begin() + 150));
     ASSERT_TRUE(linktest::wait_for([&] { return queued() == 150; }, 3000));
-    com.WatchdogCT = 9;
+    program.WatchdogCT = 9;
     Rec_ChStatus(hwnd);
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
     EXPECT_EQ(queued(), 0);
     EXPECT_EQ(headless::texts(hwnd).size(), 0u);
 

@@ -1,10 +1,10 @@
 // A main window as owner of the setup dialogs, a temporary Windows directory and fresh state.
 #pragma once
 
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 #include "tests/temp_windir.h"
@@ -23,10 +23,10 @@ protected:
         for (int n = 1; n <= 4; ++n) windir.map_port(n, windir.path() + "/no-such-device");
         user::WindowClass wc{"KIVTestOwner", 0, &owner_proc, nullptr, 0, nullptr};
         ASSERT_TRUE(user::register_class(wc));
-        shell.hKIVWnd = user::create_window("KIVTestOwner", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
-        ASSERT_NE(shell.hKIVWnd, 0);
-        shell.hArrow = user::load_cursor(IDC_ARROW);
-        shell.hHour = user::load_cursor(IDC_WAIT);
+        program.hKIVWnd = user::create_window("KIVTestOwner", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 100, 60, 640, 480, 0);
+        ASSERT_NE(program.hKIVWnd, 0);
+        program.hArrow = user::load_cursor(IDC_ARROW);
+        program.hHour = user::load_cursor(IDC_WAIT);
     }
     void TearDown() override { headless::reset(); }
     static LRESULT owner_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

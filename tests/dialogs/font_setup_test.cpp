@@ -19,16 +19,16 @@ TEST_F(FontSetupTest, OkTakesTheChoiceAndRepaints) {
         std::strcpy(lf.lfFaceName, "DejaVu Serif");
         return true;
     });
-    headless::clear_draw_ops(shell.hKIVWnd);
-    FontSetup(shell.hKIVWnd);
+    headless::clear_draw_ops(program.hKIVWnd);
+    FontSetup(program.hKIVWnd);
     EXPECT_STREQ(offered.lfFaceName, "DejaVu Sans");
     EXPECT_EQ(offered.lfHeight, -12);
     EXPECT_STREQ(settings.lf.lfFaceName, "DejaVu Serif");
     EXPECT_EQ(settings.lf.lfHeight, -20);
     EXPECT_EQ(settings.lf.lfWeight, 700);
     // No Operation's paint clears the client area
-    ASSERT_FALSE(headless::draw_ops(shell.hKIVWnd).empty());
-    EXPECT_EQ(headless::draw_ops(shell.hKIVWnd)[0].kind, headless::DrawOp::FillRect);
+    ASSERT_FALSE(headless::draw_ops(program.hKIVWnd).empty());
+    EXPECT_EQ(headless::draw_ops(program.hKIVWnd)[0].kind, headless::DrawOp::FillRect);
 }
 
 TEST_F(FontSetupTest, CancelKeepsTheFont) {
@@ -37,10 +37,10 @@ TEST_F(FontSetupTest, CancelKeepsTheFont) {
         std::strcpy(lf.lfFaceName, "Other");
         return false;
     });
-    headless::clear_draw_ops(shell.hKIVWnd);
-    FontSetup(shell.hKIVWnd);
+    headless::clear_draw_ops(program.hKIVWnd);
+    FontSetup(program.hKIVWnd);
     EXPECT_STREQ(settings.lf.lfFaceName, "DejaVu Sans");
-    EXPECT_TRUE(headless::draw_ops(shell.hKIVWnd).empty());
+    EXPECT_TRUE(headless::draw_ops(program.hKIVWnd).empty());
 }
 
 } // namespace

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr uint16_t PORT = 1006, BAUD = 1007, TEST = 1046;
+constexpr uint16_t PORT = IDC_PORT, BAUD = IDC_BAUD, TEST = IDC_TEST;
 
 class HwSetup : public DialogTest {
 protected:
     void run(std::function<void(HWND)> play) {
         headless::script_dialog("HWSetup", [&](HWND hDlg) { play(hDlg); });
-        EXPECT_EQ(user::dialog_box(shell.hKIVWnd, "HWSetup", HWSETUP), 1);
+        EXPECT_EQ(user::dialog_box(program.hKIVWnd, "HWSetup", HWSETUP), 1);
     }
     static void set(const char* port, const char* baud) {
         std::strcpy(settings.COMPort, port);
@@ -122,7 +122,7 @@ TEST_F(HwSetup, TestWithoutUnitRestoresThePort) {
     EXPECT_EQ(headless::message_boxes()[1].flags & MB_ICON_MASK, MB_ICONQUESTION);
     EXPECT_STREQ(settings.COMPort, "COM2");
     EXPECT_STREQ(settings.COMBaud, "19200");
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
     EXPECT_EQ(com.idComDev, -1);
     EXPECT_EQ(com.RS232activ, 0);
 }
@@ -138,7 +138,7 @@ TEST_F(HwSetup, TestWithoutUnitAndTheDemoMode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         const size_t from = headless::message_boxes().size();
-        shell.DemoMode = c.demo_before;
+        program.DemoMode = c.demo_before;
         headless::answer_message_boxes({IDOK, c.answer});
         run([&](HWND hDlg) {
             headless::press(hDlg, TEST);
@@ -148,7 +148,7 @@ TEST_F(HwSetup, TestWithoutUnitAndTheDemoMode) {
         ASSERT_EQ(boxes.size(), from + 2); // the port message and the demo question, no success
         EXPECT_EQ(boxes[from].text, kNotAvailable);
         EXPECT_EQ(boxes[from + 1].caption, "OXA KIV 1");
-        EXPECT_EQ(shell.DemoMode, c.demo_after);
+        EXPECT_EQ(program.DemoMode, c.demo_after);
         EXPECT_STREQ(settings.COMPort, "COM2");
     }
 }
@@ -166,7 +166,7 @@ TEST_F(HwSetup, TestWithoutASelectionWarns) {
 }
 
 TEST_F(HwSetup, HelpOpensItsPage) {
-    run([&](HWND hDlg) { headless::press(hDlg, 1063); });
+    run([&](HWND hDlg) { headless::press(hDlg, IDC_HELP); });
     ASSERT_EQ(headless::help_calls().size(), 1u);
     EXPECT_EQ(headless::help_calls()[0].file, "KIV1.HLP");
     EXPECT_EQ(headless::help_calls()[0].command, help::HELP_CONTEXT);

@@ -26,16 +26,16 @@ protected:
     // Selects COM1 at 9600 baud and presses the test.
     void test_com1() {
         headless::script_dialog("HWSetup", [&](HWND hDlg) {
-            user::list_set_cur_sel(hDlg, 1006, 0);
-            user::list_set_cur_sel(hDlg, 1007, 0);
-            headless::press(hDlg, 1046);
+            user::list_set_cur_sel(hDlg, IDC_PORT, 0);
+            user::list_set_cur_sel(hDlg, IDC_BAUD, 0);
+            headless::press(hDlg, IDC_TEST);
             EXPECT_TRUE(headless::dialog_open(hDlg));
             EXPECT_STREQ(settings.COMPort, "COM2");
             EXPECT_STREQ(settings.COMBaud, "19200");
             EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
             headless::press(hDlg, IDCANCEL);
         });
-        EXPECT_EQ(user::dialog_box(shell.hKIVWnd, "HWSetup", HWSETUP), 1);
+        EXPECT_EQ(user::dialog_box(program.hKIVWnd, "HWSetup", HWSETUP), 1);
     }
     std::vector<linktest::Event> boots() {
         std::vector<linktest::Event> out;
@@ -71,14 +71,14 @@ TEST_F(HwSetupUnit, AnsweringUnitIsReportedAndTheSettingsStay) {
 
 TEST_F(HwSetupUnit, DemoModeDoesNotAnswerForTheUnit) {
     // The user accepted the demo mode earlier, then connected the unit: the test asks it.
-    shell.DemoMode = 1;
+    program.DemoMode = 1;
     start_unit();
     test_com1();
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     EXPECT_EQ(headless::message_boxes()[0].text, "DSP responds correctly!");
     ASSERT_FALSE(boots().empty());
     EXPECT_EQ(boots()[0]["program"], "test");
-    EXPECT_EQ(shell.DemoMode, 1); // the run stays in demo mode
+    EXPECT_EQ(program.DemoMode, 1); // the run stays in demo mode
 }
 
 TEST_F(HwSetupUnit, SilentUnitIsNoSuccess) {
@@ -91,7 +91,7 @@ TEST_F(HwSetupUnit, SilentUnitIsNoSuccess) {
     EXPECT_EQ(texts[0], "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!");
     EXPECT_STREQ(settings.COMPort, "COM2");
     EXPECT_STREQ(settings.COMBaud, "19200");
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr uint16_t MAXE = 1000, MINE = 1001, WARNE = 1002, HOLDE = 1006, COUNTE = 1024;
-constexpr uint16_t MAXA = 1003, MINA = 1004, WARNA = 1005, HOLDA = 1007, COUNTA = 1025;
+constexpr uint16_t MAXE = IDC_LMMAX, MINE = IDC_LMMIN, WARNE = IDC_LMWARN, HOLDE = IDC_LMHOLD, COUNTE = IDC_LMCOUNT;
+constexpr uint16_t MAXA = IDC_LMMAX_ARROWS, MINA = IDC_LMMIN_ARROWS, WARNA = IDC_LMWARN_ARROWS, HOLDA = IDC_LMHOLD_ARROWS,
+                   COUNTA = IDC_LMCOUNT_ARROWS;
 
 struct Step {
     enum What { Type, Up, Down } what;
@@ -47,7 +48,7 @@ protected:
             headless::press(hDlg, finish);
             EXPECT_FALSE(headless::dialog_open(hDlg));
         });
-        EXPECT_EQ(user::dialog_box(shell.hKIVWnd, "LMSetup", LMSETUP), 1);
+        EXPECT_EQ(user::dialog_box(program.hKIVWnd, "LMSetup", LMSETUP), 1);
         return shown;
     }
     static Settled now() {
@@ -74,7 +75,7 @@ TEST_F(LmSetup, ShowsTheSettings) {
         EXPECT_EQ(text_of(hDlg, COUNTE), "2");
         headless::press(hDlg, IDOK);
     });
-    EXPECT_EQ(user::dialog_box(shell.hKIVWnd, "LMSetup", LMSETUP), 1);
+    EXPECT_EQ(user::dialog_box(program.hKIVWnd, "LMSetup", LMSETUP), 1);
     // confirming without a change keeps every value, the quarter second included
     expect_settled(now(), {0, -100, -10, 5, 2}, "unchanged");
 }
@@ -136,11 +137,11 @@ TEST_F(LmSetup, CancelChangesNothing) {
 
 TEST_F(LmSetup, HelpOpensItsPageAndKeepsTheDialog) {
     headless::script_dialog("LMSetup", [&](HWND hDlg) {
-        headless::press(hDlg, 1063);
+        headless::press(hDlg, IDC_HELP);
         EXPECT_TRUE(headless::dialog_open(hDlg));
         headless::press(hDlg, IDCANCEL);
     });
-    user::dialog_box(shell.hKIVWnd, "LMSetup", LMSETUP);
+    user::dialog_box(program.hKIVWnd, "LMSetup", LMSETUP);
     ASSERT_EQ(headless::help_calls().size(), 1u);
     EXPECT_EQ(headless::help_calls()[0].file, "KIV1.HLP");
     EXPECT_EQ(headless::help_calls()[0].command, help::HELP_CONTEXT);

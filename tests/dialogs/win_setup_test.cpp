@@ -7,15 +7,15 @@
 
 namespace {
 
-constexpr uint16_t FUNCTION = 1047, AUTOMATIC = 1048, LOCKED = 1049, LOCKNOW = 1050;
+constexpr uint16_t FUNCTION = IDC_FUNCTION, AUTOMATIC = IDC_AUTOMATIC, LOCKED = IDC_LOCKED, LOCKNOW = IDC_LOCKNOW;
 
 class WinSetup : public DialogTest {
 protected:
     void run(std::function<void(HWND)> play) {
         headless::script_dialog("WINSETUP", [&](HWND hDlg) { play(hDlg); });
-        EXPECT_EQ(user::dialog_box(shell.hKIVWnd, "WINSETUP", WINSETUP), 1);
+        EXPECT_EQ(user::dialog_box(program.hKIVWnd, "WINSETUP", WINSETUP), 1);
     }
-    RECT window() { return user::get_window_rect(shell.hKIVWnd); }
+    RECT window() { return user::get_window_rect(program.hKIVWnd); }
 };
 
 TEST_F(WinSetup, ShowsTheCurrentFunctionAndItsChoice) {
@@ -34,7 +34,7 @@ TEST_F(WinSetup, ShowsTheCurrentFunctionAndItsChoice) {
     };
     for (const Case& c : cases) {
         reset_settings();
-        shell.functsel = c.functsel;
+        program.functsel = c.functsel;
         settings.Positions[c.functsel] = c.stored;
         run([&](HWND hDlg) {
             EXPECT_EQ(text_of(hDlg, FUNCTION), c.name);
@@ -49,7 +49,7 @@ TEST_F(WinSetup, ShowsTheCurrentFunctionAndItsChoice) {
 }
 
 TEST_F(WinSetup, LockedWithoutAPositionTakesTheWindow) {
-    shell.functsel = FUNC_CHSTATUS;
+    program.functsel = FUNC_CHSTATUS;
     run([&](HWND hDlg) {
         headless::press(hDlg, LOCKED);
         EXPECT_TRUE(user::is_dlg_button_checked(hDlg, LOCKED));
@@ -68,7 +68,7 @@ TEST_F(WinSetup, LockedWithoutAPositionTakesTheWindow) {
 
 TEST_F(WinSetup, LockedKeepsAStoredPositionUntilLockedToTheWindow) {
     const RECT stored{5, 6, 300, 200};
-    shell.functsel = FUNC_RMS;
+    program.functsel = FUNC_RMS;
     settings.Positions[FUNC_RMS] = stored;
     run([&](HWND hDlg) {
         headless::press(hDlg, AUTOMATIC);
@@ -77,7 +77,7 @@ TEST_F(WinSetup, LockedKeepsAStoredPositionUntilLockedToTheWindow) {
     });
     EXPECT_EQ(settings.Positions[FUNC_RMS], stored);
 
-    user::move_window(shell.hKIVWnd, 50, 70, 500, 400, true);
+    user::move_window(program.hKIVWnd, 50, 70, 500, 400, true);
     run([&](HWND hDlg) {
         headless::press(hDlg, LOCKNOW);
         headless::press(hDlg, IDOK);
@@ -87,7 +87,7 @@ TEST_F(WinSetup, LockedKeepsAStoredPositionUntilLockedToTheWindow) {
 }
 
 TEST_F(WinSetup, OkWithAutomaticClearsThePosition) {
-    shell.functsel = FUNC_MODIFIER;
+    program.functsel = FUNC_MODIFIER;
     settings.Positions[FUNC_MODIFIER] = RECT{5, 6, 300, 200};
     run([&](HWND hDlg) {
         headless::press(hDlg, AUTOMATIC);
@@ -98,7 +98,7 @@ TEST_F(WinSetup, OkWithAutomaticClearsThePosition) {
 }
 
 TEST_F(WinSetup, CancelChangesNothing) {
-    shell.functsel = FUNC_RMS;
+    program.functsel = FUNC_RMS;
     const RECT stored{5, 6, 300, 200};
     settings.Positions[FUNC_RMS] = stored;
     run([&](HWND hDlg) {
@@ -111,7 +111,7 @@ TEST_F(WinSetup, CancelChangesNothing) {
 
 TEST_F(WinSetup, HelpOpensItsPage) {
     run([&](HWND hDlg) {
-        headless::press(hDlg, 1063);
+        headless::press(hDlg, IDC_HELP);
         EXPECT_TRUE(headless::dialog_open(hDlg));
     });
     ASSERT_EQ(headless::help_calls().size(), 1u);

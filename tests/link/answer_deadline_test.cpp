@@ -6,6 +6,8 @@
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/fresh_link.h"
 #include "unit/pty.h"
@@ -88,9 +90,9 @@ protected:
         win.map_port(2, sim->pty.slave_path());
         g_unit = sim.get();
         kernel::set_tick_source(unit_clock, unit_sleep);
-        shell.functsel = FUNC_PEAK;
+        program.functsel = FUNC_PEAK;
         hwnd = create_window("DeadlineTest", user::def_window_proc);
-        return StartCom(hwnd);
+        return StartLink(hwnd, function_link(program.functsel));
     }
     // The boots of the unit's timeline: the program's name of each.
     std::vector<std::string> boots() {

@@ -2,6 +2,7 @@
 #include "link/boot_stream.h"
 #include "link/dsp_programs.h"
 #include "link/images.h"
+#include "shell/functions.h"
 #include "unit/records.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The fixture of the tests that start the link.
 #include "tests/link/fresh_link.h"
 
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 

@@ -1,10 +1,12 @@
 // kivunit's level meter programs over a real pty: started by the link as for functions 1 and 3,
 // the records read from the port carry the levels given on kivunit's command line.
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/fresh_link.h"
 #include "tests/link/pc_level_records.h"
@@ -58,8 +60,8 @@ TEST_F(LevelOverPty, RecordsCarryTheLevelsGiven) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.functsel);
         g_bytes.clear();
-        shell.functsel = c.functsel;
-        ASSERT_EQ(StartCom(hwnd), 0);
+        program.functsel = c.functsel;
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         ASSERT_TRUE(headless::pump_until([] { return accepted(g_bytes).size() >= 5; }, 5000));
         for (const PcRecord& r : accepted(g_bytes)) {
             EXPECT_EQ(r.word[0], 400);

@@ -1,11 +1,13 @@
 // The link over a real pty against kivunit: starts of each program, retries, failures with their
 // messages and the demo question, the demo start, closing and the idle program.
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/fresh_link.h"
 
@@ -44,7 +46,7 @@ class Link : public FreshLink {
 protected:
     void SetUp() override {
         FreshLink::SetUp();
-        shell.ID_Demo = kDemoTimer;
+        program.ID_Demo = kDemoTimer;
         g_notifications = 0;
         hwnd = create_window("LinkTest", notify_proc);
     }
@@ -115,14 +117,14 @@ void Link::start_every_program() {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
-        shell.functsel = c.functsel;
+        program.functsel = c.functsel;
         strcpy(settings.COMBaud, c.baud);
         size_t from = mark();
         g_notifications = 0;
-        ASSERT_EQ(StartCom(hwnd), 0);
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
         EXPECT_EQ(com.RS232activ, 1);
         EXPECT_EQ(com.idComDev, 2);
-        EXPECT_EQ(com.WatchdogCT, 0);
+        EXPECT_EQ(program.WatchdogCT, 0);
         ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000, from));
         expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros);
         if (c.records) {
@@ -133,7 +135,7 @@ void Link::start_every_program() {
         EXPECT_EQ(com.RS232activ, 0);
     }
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
 }
 
 TEST_F(Link, StartsEveryProgram) {
@@ -158,8 +160,8 @@ TEST_F(Link, StartsEveryProgramOverTheNetwork) {
 
 TEST_F(Link, SecondTryAnswers) {
     start_unit({"--answer-second-try"});
-    shell.functsel = FUNC_RMS;
-    ASSERT_EQ(StartCom(hwnd), 0);
+    program.functsel = FUNC_RMS;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     EXPECT_EQ(com.RS232activ, 1);
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000));
     auto boots = events("boot");
@@ -174,12 +176,12 @@ TEST_F(Link, SecondTryAnswers) {
 
 TEST_F(Link, OneByteIsNoAnswer) {
     start_unit({"--one-byte"});
-    shell.functsel = FUNC_PEAK;
+    program.functsel = FUNC_PEAK;
     headless::answer_message_boxes({IDOK, IDNO});
-    EXPECT_EQ(StartCom(hwnd), 2);
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 2);
     EXPECT_EQ(com.idComDev, -1);
     EXPECT_EQ(com.RS232activ, 0);
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.DemoMode, 0);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, kNoAnswerText);
     EXPECT_EQ(boxes()[0].caption, "Error");
@@ -201,9 +203,9 @@ TEST_F(Link, OneByteIsNoAnswer) {
 TEST_F(Link, AnAnswerLongAfterTheDeadlineIsNone) {
     // The exact deadline is tested in simulated time; here the option reaches the running unit.
     start_unit({"--answer-delay", "1000"});
-    shell.functsel = FUNC_RMS;
+    program.functsel = FUNC_RMS;
     headless::answer_message_boxes({IDOK, IDNO});
-    EXPECT_EQ(StartCom(hwnd), 2);
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 2);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, kNoAnswerText);
     EXPECT_EQ(events("boot").size(), 3u);
@@ -226,12 +228,12 @@ TEST_F(Link, APortInUseOffersTheDemo) {
         headless::reset();
         hwnd = create_window("LinkTest", notify_proc);
         headless::answer_message_boxes({IDOK, c.answer});
-        shell.DemoMode = 0;
-        shell.functsel = FUNC_ANALYSER;
-        EXPECT_EQ(StartCom(hwnd), c.result);
+        program.DemoMode = 0;
+        program.functsel = FUNC_ANALYSER;
+        EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), c.result);
         EXPECT_EQ(com.idComDev, -1);
         EXPECT_EQ(com.RS232activ, 0);
-        EXPECT_EQ(shell.DemoMode, c.demo);
+        EXPECT_EQ(program.DemoMode, c.demo);
         EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), c.timer);
         ASSERT_EQ(boxes().size(), 2u);
         EXPECT_EQ(boxes()[0].text, kPortText);
@@ -249,9 +251,9 @@ TEST_F(Link, DemoModeStartsWithoutThePort) {
     win.map_port(2, pty.slave());
     PortHolder other(pty.slave()); // opening it would fail with a message
     headless::use_fake_clock(1000);
-    shell.DemoMode = 1;
-    shell.functsel = FUNC_RMS;
-    EXPECT_EQ(StartCom(hwnd), 0);
+    program.DemoMode = 1;
+    program.functsel = FUNC_RMS;
+    EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     EXPECT_EQ(kernel::get_tick_count(), 3000u); // 2 s
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(com.idComDev, -1);
@@ -331,8 +333,8 @@ TEST_F(Link, AMuteOrRefusingServerIsAPortNotAvailable) {
         headless::reset();
         hwnd = create_window("LinkTest", notify_proc);
         headless::answer_message_boxes({IDOK, IDNO});
-        shell.functsel = FUNC_RMS;
-        EXPECT_EQ(StartCom(hwnd), 1);
+        program.functsel = FUNC_RMS;
+        EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 1);
         EXPECT_EQ(com.idComDev, -1);
         ASSERT_EQ(boxes().size(), 2u);
         EXPECT_EQ(boxes()[0].text, kPortText);
@@ -344,8 +346,8 @@ TEST_F(Link, AMuteOrRefusingServerIsAPortNotAvailable) {
 // give nothing, and the link closes normally.
 TEST_F(Link, AServerThatGoesAwayMidRecordLeavesAClosedPort) {
     start_unit({"--listen", "tcp:0"});
-    shell.functsel = FUNC_RMS;
-    ASSERT_EQ(StartCom(hwnd), 0);
+    program.functsel = FUNC_RMS;
+    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     ASSERT_EQ(com.RS232activ, 1);
     ASSERT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
     unit.reset(); // kivunit ends: its connection closes, part of a record may be on the way

@@ -1,10 +1,10 @@
 // Selecting functions from the main window's menu against kivunit over a pty: a start resets and
 // boots the unit once, selecting the running function again leaves the unit alone, a unit that
 // does not answer leaves the program in No Operation.
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/switching.h"
 #include "tests/link/fresh_link.h"
@@ -20,7 +20,7 @@ namespace {
 class Switching : public FreshLink {
 protected:
     void TearDown() override {
-        if (shell.hKIVWnd) user::destroy_window(shell.hKIVWnd);
+        if (program.hKIVWnd) user::destroy_window(program.hKIVWnd);
         FreshLink::TearDown();
     }
     // kivunit on COM2, then the main window with its start-up (idle program, About box).
@@ -29,7 +29,7 @@ protected:
         EXPECT_EQ(InitApplication(1), 1);
         EXPECT_EQ(InitInstance(1, SW_SHOWNORMAL), 1);
         headless::pump();
-        return shell.hKIVWnd;
+        return program.hKIVWnd;
     }
     size_t count(const char* ev) {
         size_t n = 0;
@@ -44,7 +44,7 @@ TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
     HWND hWnd = start();
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 3000));
     headless::command(hWnd, IDM_RMS);
-    ASSERT_EQ(shell.functsel, FUNC_RMS);
+    ASSERT_EQ(program.functsel, FUNC_RMS);
     EXPECT_EQ(com.RS232activ, 1);
     EXPECT_TRUE(checked(hWnd, IDM_RMS));
     EXPECT_TRUE(grayed(hWnd, IDM_HWSETUP));
@@ -54,7 +54,7 @@ TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
 
     headless::command(hWnd, IDM_RMS);
     headless::pump();
-    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    EXPECT_EQ(program.functsel, FUNC_RMS);
     EXPECT_EQ(com.RS232activ, 1);
     EXPECT_EQ(count("reset"), resets);
     EXPECT_EQ(count("boot"), boots);
@@ -62,7 +62,7 @@ TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
 
     // Another function stops this one (a reset) and boots its own program.
     headless::command(hWnd, IDM_CHSTATUS);
-    EXPECT_EQ(shell.functsel, FUNC_CHSTATUS);
+    EXPECT_EQ(program.functsel, FUNC_CHSTATUS);
     EXPECT_FALSE(checked(hWnd, IDM_RMS));
     EXPECT_TRUE(checked(hWnd, IDM_CHSTATUS));
     EXPECT_TRUE(unit->wait_event(
@@ -79,8 +79,8 @@ TEST_F(Switching, AUnitThatDoesNotAnswerAndNoDemoLeaveNoOperation) {
     EXPECT_EQ(headless::message_boxes()[0].text,
               "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!");
     EXPECT_EQ(headless::message_boxes()[1].caption, "OXA KIV 1");
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
-    EXPECT_EQ(shell.DemoMode, 0);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
+    EXPECT_EQ(program.DemoMode, 0);
     EXPECT_EQ(com.idComDev, -1);
     EXPECT_FALSE(checked(hWnd, IDM_PEAK));
     EXPECT_FALSE(grayed(hWnd, IDM_HWSETUP));
@@ -93,14 +93,14 @@ TEST_F(Switching, AcceptingTheDemoRunsTheFunctionWithoutTheUnit) {
     headless::use_fake_clock(5000); // the demo start's 2 s pass at once
     headless::answer_message_boxes({IDOK, IDYES});
     headless::command(hWnd, IDM_RMS);
-    EXPECT_EQ(shell.functsel, FUNC_RMS);
-    EXPECT_EQ(shell.DemoMode, 1);
+    EXPECT_EQ(program.functsel, FUNC_RMS);
+    EXPECT_EQ(program.DemoMode, 1);
     EXPECT_EQ(com.RS232activ, 0);
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 50);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 50);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - RMS Level Meter (Demo Mode)");
     // In demo mode the watchdog only counts.
-    for (int tick = 0; tick < 300; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
-    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    for (int tick = 0; tick < 300; ++tick) headless::fire_timer(hWnd, program.ID_Watchdog);
+    EXPECT_EQ(program.functsel, FUNC_RMS);
     EXPECT_EQ(headless::message_boxes().size(), 2u);
 }
 

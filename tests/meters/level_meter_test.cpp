@@ -70,9 +70,9 @@ TEST_F(Meter, RmsRecordDrawsValuesAndBars) {
     client(800, 400);
     Paint_LevelRMS(hWnd);
     headless::clear_draw_ops(hWnd);
-    com.WatchdogCT = 77;
+    program.WatchdogCT = 77;
     rms(record({0, 0, 100, 520, 0, 0}));
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
     // RMS left, RMS right, peak left hold, peak right hold (this record's peaks are at 0 dB).
     EXPECT_EQ(texts(), (Texts{"0.0", "-10.0", "0.0", "0.0"}));
     // Four bars of two or three fills, two markers.
@@ -93,11 +93,11 @@ TEST_F(Meter, RejectedRecordDrawsNothing) {
     client(800, 400);
     Paint_LevelRMS(hWnd);
     headless::clear_draw_ops(hWnd);
-    com.WatchdogCT = 77;
+    program.WatchdogCT = 77;
     std::vector<uint8_t> bad = record({0, 0, 100, 520, 0, 0});
     bad.back() ^= 1;
     rms(bad);
-    EXPECT_EQ(com.WatchdogCT, 77);
+    EXPECT_EQ(program.WatchdogCT, 77);
     EXPECT_TRUE(headless::draw_ops(hWnd).empty());
 }
 

@@ -60,13 +60,13 @@ std::vector<uint8_t> records(const std::vector<Words>& words, size_t partial = 0
 TEST_F(Receive, RmsDrainsTheQueueAndDrawsEveryAcceptedRecord) {
     Paint_LevelRMS(hWnd);
     headless::clear_draw_ops(hWnd);
-    com.WatchdogCT = 9;
+    program.WatchdogCT = 9;
     settings.AlwaysTop = 1;
     // Three records and the first 10 bytes of a fourth.
     send(records({{0, 0, 120, 520, 0, 0}, {400, 400, 520, 120, 0, 0}, {400, 800, 1320, 65535, 0, 0}}, 10));
     Rec_LevelRMS(hWnd);
     EXPECT_EQ(queued(), 0u);
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
     EXPECT_EQ(rmsmeter.bytenum, 9);
     const std::vector<std::string> t = headless::texts(hWnd);
     ASSERT_EQ(t.size(), 12u);
@@ -83,24 +83,24 @@ TEST_F(Receive, RmsDrainsTheQueueAndDrawsEveryAcceptedRecord) {
 TEST_F(Receive, RejectedRecordsLeaveTheWatchdog) {
     Paint_LevelRMS(hWnd);
     headless::clear_draw_ops(hWnd);
-    com.WatchdogCT = 9;
+    program.WatchdogCT = 9;
     std::vector<uint8_t> bad = record({400, 400, 520, 520, 0, 0});
     bad.back() ^= 1;
     send(bad);
     Rec_LevelRMS(hWnd);
     EXPECT_EQ(queued(), 0u);
-    EXPECT_EQ(com.WatchdogCT, 9);
+    EXPECT_EQ(program.WatchdogCT, 9);
     EXPECT_TRUE(headless::draw_ops(hWnd).empty());
 }
 
 TEST_F(Receive, PeakDrainsTheQueue) {
     Paint_LevelPeak24(hWnd);
     headless::clear_draw_ops(hWnd);
-    com.WatchdogCT = 9;
+    program.WatchdogCT = 9;
     send(records({{400, 800, 1, 2, 0, 0}, {400, 800, 3, 4, 0, 0}}));
     Rec_LevelPeak24(hWnd);
     EXPECT_EQ(queued(), 0u);
-    EXPECT_EQ(com.WatchdogCT, 0);
+    EXPECT_EQ(program.WatchdogCT, 0);
     EXPECT_EQ(headless::texts(hWnd).size(), 4u);
     EXPECT_EQ(peakmeter.peakleftmax, 2 * 54); // from full scale at start, falling with every byte
     EXPECT_EQ(rmsmeter.bytenum, 0) << "the RMS meter's state is its own";

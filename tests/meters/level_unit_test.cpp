@@ -1,11 +1,13 @@
 // Both level meters end to end: the link starts kivunit's level programs over a pty, the
 // notifications reach the receive operations, and the page shows the levels given to the unit.
+#include "base/settings.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/alsa_file_device.h"
 #include "tests/link/test_support.h"
@@ -25,8 +27,8 @@ using Texts = std::vector<std::string>;
 LRESULT meter_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMNOTIFY && int16_t(wParam) == com.idComDev &&
         LOWORD(uint32_t(lParam)) == CN_RECEIVE) {
-        if (shell.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
-        if (shell.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);
+        if (program.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
+        if (program.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);
         return 0;
     }
     return user::def_window_proc(hWnd, message, wParam, lParam);
@@ -40,15 +42,15 @@ class MeterOverUnit : public ::testing::Test {
         ASSERT_TRUE(user::register_class({"KIVTest", 0, meter_proc, nullptr, RGB(192, 192, 192), nullptr}));
         hWnd = user::create_window("KIVTest", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);
-        shell.hKIVWnd = hWnd;
+        program.hKIVWnd = hWnd;
     }
     void TearDown() override {
         EndComm();
         headless::reset();
     }
     void start(uint16_t functsel) {
-        shell.functsel = functsel;
-        ASSERT_EQ(StartCom(hWnd), 0);
+        program.functsel = functsel;
+        ASSERT_EQ(StartLink(hWnd, function_link(program.functsel)), 0);
         functsel == FUNC_RMS ? Paint_LevelRMS(hWnd) : Paint_LevelPeak24(hWnd);
         headless::clear_draw_ops(hWnd);
     }
@@ -78,7 +80,7 @@ TEST_F(MeterOverUnit, ShowsTheLevelsOfBothPrograms) {
     // RMS left, RMS right (a sine's RMS shown at its peak level), peak holds left and right.
     start(FUNC_RMS);
     EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
-    EXPECT_LT(com.WatchdogCT, 2);
+    EXPECT_LT(program.WatchdogCT, 2);
     EndComm();
     start(FUNC_PEAK);
     EXPECT_TRUE(shows({"-10.0", "-20.0"}));

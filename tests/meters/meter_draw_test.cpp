@@ -1,10 +1,10 @@
 // What the meter primitives draw, in device pixels on the recording target.
+#include "base/settings.h"
 #include "meters/meter_display.h"
 #include "meters/meter_draw.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // A main window for the meter tests, with the module state reset and the recorder's helpers.
 #pragma once
 
+#include "base/settings.h"
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "meters/meter_display.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 
@@ -23,7 +23,7 @@ class MeterWindow : public ::testing::Test {
         user::register_class({"KIVTest", CS_HREDRAW | CS_VREDRAW, proc, nullptr, RGB(192, 192, 192), nullptr});
         hWnd = user::create_window("KIVTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 900, 500, 0);
         user::show_window(hWnd, SW_SHOWNORMAL);
-        shell.hKIVWnd = hWnd;
+        program.hKIVWnd = hWnd;
     }
 
     std::vector<std::string> texts() const { return headless::texts(hWnd); }

@@ -24,7 +24,7 @@ protected:
         demo();
         headless::command(hWnd, IDM_CHSTATUS);
         headless::pump();
-        headless::fire_timer(hWnd, shell.ID_Demo);
+        headless::fire_timer(hWnd, program.ID_Demo);
         return hWnd;
     }
     const std::vector<headless::PrintJob>& jobs() { return headless::print_jobs(); }
@@ -68,8 +68,8 @@ TEST_F(HardcopyTest, HeadingTableAndCommentOnThePage) {
         demo();
         headless::command(hWnd, c.command);
         headless::pump();
-        headless::fire_timer(hWnd, shell.ID_Demo);
-        std::strcpy(shell.Comments[c.function], "line one\r\nline two");
+        headless::fire_timer(hWnd, program.ID_Demo);
+        std::strcpy(program.Comments[c.function], "line one\r\nline two");
         printed::print_copies(1);
         headless::command(hWnd, IDM_PRINT);
 

@@ -45,7 +45,7 @@ class PageSetupTest : public DialogTest {
 protected:
     int run(headless::DialogScript script) {
         headless::script_dialog("PAGEBOX", std::move(script));
-        return user::dialog_box(shell.hKIVWnd, "PAGEBOX", PageSetup);
+        return user::dialog_box(program.hKIVWnd, "PAGEBOX", PageSetup);
     }
 };
 

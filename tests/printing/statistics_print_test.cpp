@@ -1,9 +1,9 @@
 // The statistics report: the 24 lines with their label column and rows, copies, the printer
 // font, the save question before printing and the file texts while recording or unsaved.
 #include "analyser/analyser_state.h"
-#include "analyser/file_state.h"
 #include "analyser/printing.h"
 #include "analyser/statistics_dialogs.h"
+#include "base/file_state.h"
 #include "platform/commdlg.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/printing/printed.h"
@@ -20,7 +20,7 @@ class StatisticsPrintTest : public DialogTest {
 protected:
     void SetUp() override {
         DialogTest::SetUp();
-        shell.functsel = FUNC_ANALYSER;
+        program.functsel = FUNC_ANALYSER;
         AnalyserState& a = analyser;
         std::strcpy(a.Title, "Night run");
         std::strcpy(a.Source, "Studio 2");
@@ -31,7 +31,7 @@ protected:
         for (int i = 0; i < kErrorBits; ++i) a.ErrCount[i] = uint16_t(i + 1);
         a.AcqState = 2;
         std::strcpy(files.CurPathName, "/data/run.erl");
-        std::strcpy(shell.Comments[FUNC_ANALYSER], "first\r\nsecond");
+        std::strcpy(program.Comments[FUNC_ANALYSER], "first\r\nsecond");
     }
     const std::vector<headless::PrintJob>& jobs() { return headless::print_jobs(); }
     std::vector<Text> page_texts(size_t page = 0) { return printed::texts(jobs().at(0).pages.at(page)); }
@@ -44,7 +44,7 @@ protected:
 // height further.
 TEST_F(StatisticsPrintTest, ReportLinesInTheirRowsWithTheLabelColumn) {
     printed::print_copies(1);
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     ASSERT_EQ(jobs().size(), 1u);
     EXPECT_EQ(jobs()[0].name, "Statistics");
     ASSERT_EQ(jobs()[0].pages.size(), 1u);
@@ -92,14 +92,14 @@ TEST_F(StatisticsPrintTest, ReportLinesInTheirRowsWithTheLabelColumn) {
     EXPECT_TRUE(jobs()[0].ended);
     EXPECT_TRUE(jobs()[0].context_deleted);
     ASSERT_EQ(headless::print_dialogs().size(), 1u);
-    EXPECT_EQ(headless::print_dialogs()[0].owner, shell.hKIVWnd);
+    EXPECT_EQ(headless::print_dialogs()[0].owner, program.hKIVWnd);
     EXPECT_TRUE(headless::print_dialogs()[0].flags & commdlg::PD_RETURNDC);
 }
 
 TEST_F(StatisticsPrintTest, ThreeLineTitlePushesTheFollowingLinesDownTwoRows) {
     std::strcpy(analyser.Title, "one\r\ntwo\r\nthree");
     printed::print_copies(1);
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     const auto& page = jobs().at(0).pages.at(0);
     EXPECT_EQ(printed::find_text(page, "three")->y, row(4));
     EXPECT_EQ(printed::find_text(page, "Source:")->y, row(6));
@@ -109,7 +109,7 @@ TEST_F(StatisticsPrintTest, ThreeLineTitlePushesTheFollowingLinesDownTwoRows) {
 TEST_F(StatisticsPrintTest, TwoCopiesAreTwoIdenticalPagesAndTheFontSettingStays) {
     settings.Printfont.lfHeight = -40;
     printed::print_copies(2);
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     ASSERT_EQ(jobs().at(0).pages.size(), 2u);
     EXPECT_EQ(page_texts(0), page_texts(1));
     EXPECT_EQ(settings.Printfont.lfHeight, -40);
@@ -124,14 +124,14 @@ TEST_F(StatisticsPrintTest, MarginsMoveTheOrigin) {
     settings.Printpage[MARGIN_LEFT] = 25;
     settings.Printpage[MARGIN_TOP] = 40;
     printed::print_copies(1);
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     const Text first = page_texts().at(0);
     EXPECT_EQ(first.x, 295); // 2480 × 25 / 210
     EXPECT_EQ(first.y, 472); // 3508 × 40 / 297
 }
 
 TEST_F(StatisticsPrintTest, CancelledPrintDialogPrintsNothing) {
-    Print_Statistics(shell.hKIVWnd); // unscripted: Cancel
+    Print_Statistics(program.hKIVWnd); // unscripted: Cancel
     EXPECT_EQ(headless::print_dialogs().size(), 1u);
     EXPECT_TRUE(jobs().empty());
     EXPECT_EQ(headless::open_printer_contexts(), 0);
@@ -142,7 +142,7 @@ TEST_F(StatisticsPrintTest, PrinterThatRefusesTheDocumentIsToldAndFreed) {
         c.refuse_documents = true;
         return true;
     });
-    Print_Statistics(shell.hKIVWnd);
+    Print_Statistics(program.hKIVWnd);
     EXPECT_TRUE(jobs().empty());
     EXPECT_EQ(headless::open_printer_contexts(), 0);
     EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
@@ -186,7 +186,7 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
         analyser.AcqState = uint8_t(c.acq_state);
         if (c.answer) headless::answer_message_boxes({c.answer});
         printed::print_copies(1);
-        Print_Statistics(shell.hKIVWnd);
+        Print_Statistics(program.hKIVWnd);
 
         if (c.answer) {
             ASSERT_EQ(headless::message_boxes().size(), 1u);
@@ -209,17 +209,17 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
 }
 
 TEST_F(StatisticsPrintTest, FileViewerPrintsTheCommentItsCommentDialogEdits) {
-    shell.functsel = FUNC_FILEVIEWER;
-    std::strcpy(shell.Comments[FUNC_FILEVIEWER], "not this one");
+    program.functsel = FUNC_FILEVIEWER;
+    std::strcpy(program.Comments[FUNC_FILEVIEWER], "not this one");
     headless::script_dialog("COMMENTBOX", [](HWND hDlg) {
         headless::type(hDlg, 1020, "viewer note");
         headless::press(hDlg, IDOK);
     });
-    user::dialog_box(shell.hKIVWnd, "COMMENTBOX", COMMENT);
-    ASSERT_STREQ(shell.Comments[FUNC_ANALYSER], "viewer note");
+    user::dialog_box(program.hKIVWnd, "COMMENTBOX", COMMENT);
+    ASSERT_STREQ(program.Comments[FUNC_ANALYSER], "viewer note");
     files.ErlNotSaved = 0; // saved since: no question before the print
     printed::print_copies(1);
-    Hardcopy(shell.hKIVWnd);
+    Hardcopy(program.hKIVWnd);
     ASSERT_EQ(jobs().size(), 1u);
     EXPECT_EQ(jobs()[0].name, "Statistics");
     const auto& page = jobs()[0].pages.at(0);

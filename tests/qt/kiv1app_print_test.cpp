@@ -108,7 +108,7 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     auto print = [](const QString& pdf) {
         qtp::set_print_file(pdf);
         qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 30000);
-        user::post_message(shell.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
+        user::post_message(program.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
     };
     qttest::when_modal<QDialog>([](QDialog* d) {
         for (auto* b : d->findChildren<QPushButton*>())
@@ -116,13 +116,13 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     }, 30000);
     run_steps({
         // The file named at the start is open in the file viewer.
-        {[] { return shell.functsel == FUNC_FILEVIEWER && shell.hKIVWnd; }, [&] { print(report); }},
+        {[] { return program.functsel == FUNC_FILEVIEWER && program.hKIVWnd; }, [&] { print(report); }},
         {[&] { return pdf_complete(report); },
          [] {
-             shell.DemoMode = 1; // the channel status display runs on demo data
-             user::post_message(shell.hKIVWnd, WM_COMMAND, IDM_CHSTATUS, 0);
+             program.DemoMode = 1; // the channel status display runs on demo data
+             user::post_message(program.hKIVWnd, WM_COMMAND, IDM_CHSTATUS, 0);
          }},
-        {[] { return shell.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; }, [&] { print(hardcopy); }},
+        {[] { return program.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; }, [&] { print(hardcopy); }},
         {[&] { return pdf_complete(hardcopy); }, [] {}},
     }, 60000);
     WinMain(user::instance(), 0, recording.c_str(), SW_SHOWNORMAL);

@@ -87,23 +87,23 @@ TEST_F(ShellTest, StartUpShowsNoOperationThenTheAboutBox) {
     std::string title_at_about;
     int cursor_at_about = 0;
     headless::script_dialog("AboutBox", [&](HWND hDlg) {
-        title_at_about = headless::window_text(shell.hKIVWnd);
+        title_at_about = headless::window_text(program.hKIVWnd);
         cursor_at_about = headless::cursor_shown();
         headless::press(hDlg, IDOK);
     });
     HWND hWnd = start();
     ASSERT_NE(hWnd, 0);
     EXPECT_EQ(shell.FirstPaint, 0);
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
     EXPECT_EQ(title_at_about, "OXA KIV 1 - No Operation");
     EXPECT_EQ(cursor_at_about, IDC_ARROW);
     ASSERT_EQ(headless::dialogs().size(), 1u);
     EXPECT_EQ(headless::dialogs()[0].name, "AboutBox");
     EXPECT_EQ(headless::dialogs()[0].result, 1);
     // Two distinct identifiers; the watchdog runs on the window at 500 ms, the demo timer not yet.
-    EXPECT_NE(shell.ID_Demo, shell.ID_Watchdog);
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Watchdog), 500);
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 0);
+    EXPECT_NE(program.ID_Demo, program.ID_Watchdog);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Watchdog), 500);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 0);
     // A second paint does not run the start-up again.
     user::invalidate_rect(hWnd, nullptr, true);
     headless::pump();
@@ -333,11 +333,11 @@ TEST_F(ShellTest, FunctionCommandsSelectTheirFunctions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_EQ(headless::command(hWnd, c.command), 0);
-        EXPECT_EQ(shell.functsel, c.functsel);
+        EXPECT_EQ(program.functsel, c.functsel);
         EXPECT_TRUE(checked(hWnd, c.command));
         EXPECT_EQ(grayed(hWnd, IDM_HWSETUP), c.hwsetup_grayed);
         headless::command(hWnd, IDM_NOOP);
-        EXPECT_EQ(shell.functsel, FUNC_NONE);
+        EXPECT_EQ(program.functsel, FUNC_NONE);
         EXPECT_FALSE(checked(hWnd, c.command));
         EXPECT_FALSE(grayed(hWnd, IDM_HWSETUP));
         EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation (Demo Mode)");
@@ -365,7 +365,7 @@ TEST_F(ShellTest, HelpContextsOfEveryFunction) {
     HWND hWnd = start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.functsel);
-        shell.functsel = c.functsel;
+        program.functsel = c.functsel;
         size_t before = headless::help_calls().size();
         EXPECT_EQ(headless::key_down(hWnd, VK_F1), 0);
         headless::command(hWnd, IDM_HELPFUNCTION);
@@ -447,9 +447,9 @@ TEST_F(ShellTest, WinMainRunsUntilTheWindowIsClosed) {
     windir.write_ini("[Settings]\r\nOverMax=7\r\n");
     bool closed = false;
     headless::set_idle_hook([&] {
-        if (closed || !shell.hKIVWnd) return;
+        if (closed || !program.hKIVWnd) return;
         closed = true;
-        user::post_message(shell.hKIVWnd, WM_CLOSE, 0, 0);
+        user::post_message(program.hKIVWnd, WM_CLOSE, 0, 0);
     });
     EXPECT_EQ(WinMain(1, 0, "", SW_SHOWNORMAL), 0);
     EXPECT_TRUE(closed);

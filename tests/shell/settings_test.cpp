@@ -1,6 +1,6 @@
 // Reading and writing "KIV1.INI": hand-edited files, line limits, and a byte-exact round trip.
-#include "shell/settings.h"
-#include "shell/settings_file.h"
+#include "base/settings.h"
+#include "base/settings_file.h"
 #include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>

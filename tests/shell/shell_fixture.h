@@ -1,12 +1,12 @@
 // A main window started on the headless platform with a fresh Windows directory.
 #pragma once
 
-#include "analyser/file_state.h"
+#include "analyser/analyser.h"
+#include "base/file_state.h"
+#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/pending_ops.h"
-#include "shell/settings.h"
 #include "shell/shell.h"
 #include "tests/system_state.h"
 #include "tests/temp_windir.h"
@@ -34,11 +34,11 @@ protected:
         EXPECT_EQ(InitApplication(1), 1);
         EXPECT_EQ(InitInstance(1, SW_SHOWNORMAL), 1);
         headless::pump();
-        return shell.hKIVWnd;
+        return program.hKIVWnd;
     }
 
     // Later function starts run in demo mode, as after the user has accepted it once.
-    void demo() { shell.DemoMode = 1; }
+    void demo() { program.DemoMode = 1; }
 
     TempWindir windir;
 };

@@ -1,7 +1,7 @@
 // The window title, stopping and selecting functions, the default window positions, the watchdog
 // count and centring dialogs.
-#include "shell/dialog_geometry.h"
-#include "shell/page_scroll.h"
+#include "base/dialog_geometry.h"
+#include "base/page_scroll.h"
 #include "shell/switching.h"
 #include "shell_fixture.h"
 
@@ -35,8 +35,8 @@ TEST_F(ShellTest, TitleTexts) {
     HWND hWnd = start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.want);
-        shell.functsel = c.functsel;
-        shell.DemoMode = c.demo;
+        program.functsel = c.functsel;
+        program.DemoMode = c.demo;
         std::strcpy(files.CurFileName, c.file);
         files.ErlNotSaved = c.erl_unsaved;
         files.CstNotSaved = c.cst_unsaved;
@@ -47,8 +47,8 @@ TEST_F(ShellTest, TitleTexts) {
 
 TEST_F(ShellTest, TitleOfALongFileNameIsCutToItsBuffer) {
     HWND hWnd = start();
-    shell.functsel = FUNC_ANALYSER;
-    shell.DemoMode = 1;
+    program.functsel = FUNC_ANALYSER;
+    program.DemoMode = 1;
     files.ErlNotSaved = 1;
     std::memset(files.CurFileName, 'a', sizeof files.CurFileName); // not even terminated
     WindowText(hWnd);
@@ -62,13 +62,13 @@ TEST(FunctName, NamesAndOutOfRange) {
                            "Peak Level Meter",       "Error And Level Analyser", "Channel Status Modifier",
                            "Error And Level File-Viewer"};
     for (uint16_t n = 0; n < 7; ++n) {
-        shell.functsel = n;
+        program.functsel = n;
         char buffer[28];
         std::memset(buffer, '#', sizeof buffer);
         FunctName(buffer);
         EXPECT_STREQ(buffer, names[n]);
     }
-    shell.functsel = 7;
+    program.functsel = 7;
     char buffer[28] = "untouched";
     FunctName(buffer);
     EXPECT_STREQ(buffer, "untouched");
@@ -87,14 +87,14 @@ TEST_F(ShellTest, StoppingTheAnalyserRestoresTheMenuAndSlowsTheDemoTimer) {
     user::show_scroll_bar(hWnd, SB_BOTH, true);
 
     EXPECT_EQ(End_Funct(hWnd), 1);
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
     for (uint16_t item : {IDM_OPEN, IDM_SAVE, IDM_SAVEAS, IDM_COMMENT, IDM_PRINT, IDM_STATISTICS})
         EXPECT_TRUE(user::menu_item_state(hWnd, item).grayed) << item;
     EXPECT_FALSE(user::menu_item_state(hWnd, IDM_ANALYSER).checked);
     EXPECT_FALSE(user::menu_item_state(hWnd, IDM_HWSETUP).grayed);
     EXPECT_FALSE(headless::scroll_bar_shown(hWnd, SB_HORZ));
     EXPECT_FALSE(headless::scroll_bar_shown(hWnd, SB_VERT));
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 5000);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 5000);
     EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation (Demo Mode)");
 }
@@ -125,24 +125,24 @@ TEST_F(ShellTest, MenuItemsEnabledByEachFunction) {
 TEST_F(ShellTest, SelectingTheCurrentFunctionAgainChangesNothing) {
     HWND hWnd = start();
     headless::command(hWnd, IDM_CHSTATUS);
-    user::set_timer(hWnd, shell.ID_Demo, 50); // as a demo start would
+    user::set_timer(hWnd, program.ID_Demo, 50); // as a demo start would
     headless::command(hWnd, IDM_CHSTATUS);
-    EXPECT_EQ(shell.functsel, FUNC_CHSTATUS);
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 50); // not stopped in between
+    EXPECT_EQ(program.functsel, FUNC_CHSTATUS);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 50); // not stopped in between
     headless::command(hWnd, IDM_NOOP);
     headless::command(hWnd, IDM_NOOP);
-    EXPECT_EQ(headless::timer_period(hWnd, shell.ID_Demo), 5000);
+    EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 5000);
 }
 
 TEST_F(ShellTest, PaintRoutingCoversTheSevenFunctions) {
     HWND hWnd = start();
     for (uint16_t n = 0; n <= 6; ++n) {
-        shell.functsel = n;
+        program.functsel = n;
         EXPECT_EQ(KIV_Paint(hWnd), 1) << n;
         // Every paint leaves the window valid, so it is not asked to paint again and again.
         EXPECT_FALSE(headless::invalid(hWnd)) << n;
     }
-    shell.functsel = 7;
+    program.functsel = 7;
     EXPECT_EQ(KIV_Paint(hWnd), 0);
 }
 
@@ -189,7 +189,7 @@ TEST_F(ShellTest, DefaultWindowPositions) {
         user::show_window(hWnd, SW_SHOWNORMAL);
         user::move_window(hWnd, 7, 8, 300, 200, true);
         RECT before = user::get_window_rect(hWnd);
-        shell.functsel = FUNC_PEAK;
+        program.functsel = FUNC_PEAK;
         settings.Positions[FUNC_PEAK] = c.stored;
         SetPosition(hWnd);
         EXPECT_EQ(headless::is_maximized(hWnd), c.maximized);
@@ -216,12 +216,12 @@ TEST_F(ShellTest, WatchdogCountsTo254AndNeverRestartsADemo) {
     headless::command(hWnd, IDM_RMS);
     com.RS232activ = 0; // demo mode: no link to restart
     for (int tick = 1; tick <= 254; ++tick) {
-        EXPECT_EQ(headless::fire_timer(hWnd, shell.ID_Watchdog), 0);
-        ASSERT_EQ(com.WatchdogCT, tick);
+        EXPECT_EQ(headless::fire_timer(hWnd, program.ID_Watchdog), 0);
+        ASSERT_EQ(program.WatchdogCT, tick);
     }
-    for (int tick = 0; tick < 5; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
-    EXPECT_EQ(com.WatchdogCT, 254);
-    EXPECT_EQ(shell.functsel, FUNC_RMS);
+    for (int tick = 0; tick < 5; ++tick) headless::fire_timer(hWnd, program.ID_Watchdog);
+    EXPECT_EQ(program.WatchdogCT, 254);
+    EXPECT_EQ(program.functsel, FUNC_RMS);
     EXPECT_TRUE(headless::message_boxes().empty());
 }
 
@@ -229,17 +229,17 @@ TEST_F(ShellTest, The255thSilentTickRestartsTheLink) {
     HWND hWnd = start();
     demo();
     headless::command(hWnd, IDM_CHSTATUS);
-    shell.DemoMode = 0;
+    program.DemoMode = 0;
     com.RS232activ = 1; // as if the link had been up: the port leads nowhere now
-    for (int tick = 0; tick < 254; ++tick) headless::fire_timer(hWnd, shell.ID_Watchdog);
+    for (int tick = 0; tick < 254; ++tick) headless::fire_timer(hWnd, program.ID_Watchdog);
     EXPECT_TRUE(headless::message_boxes().empty());
-    EXPECT_EQ(shell.functsel, FUNC_CHSTATUS);
+    EXPECT_EQ(program.functsel, FUNC_CHSTATUS);
     headless::answer_message_boxes({IDOK, IDNO}); // the port message, then no demo mode
-    EXPECT_EQ(headless::fire_timer(hWnd, shell.ID_Watchdog), 0);
+    EXPECT_EQ(headless::fire_timer(hWnd, program.ID_Watchdog), 0);
     ASSERT_EQ(headless::message_boxes().size(), 2u);
     EXPECT_EQ(headless::message_boxes()[0].text.rfind("Selected COM-Port is not available.", 0), 0u);
     // The failed restart stops the function.
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
     EXPECT_FALSE(user::menu_item_state(hWnd, IDM_CHSTATUS).checked);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
     EXPECT_EQ(headless::cursor_shown(), IDC_ARROW);
@@ -249,33 +249,33 @@ TEST_F(ShellTest, FailedRestartOffersToSaveTheRecording) {
     HWND hWnd = start();
     demo();
     headless::command(hWnd, IDM_ANALYSER);
-    shell.DemoMode = 0;
+    program.DemoMode = 0;
     com.RS232activ = 1;
-    com.WatchdogCT = 254;
+    program.WatchdogCT = 254;
     files.ErlNotSaved = 1;
     headless::answer_message_boxes({IDOK, IDNO, IDNO});
-    headless::fire_timer(hWnd, shell.ID_Watchdog);
+    headless::fire_timer(hWnd, program.ID_Watchdog);
     ASSERT_EQ(headless::message_boxes().size(), 3u);
     const headless::ShownMessageBox& question = headless::message_boxes()[2];
     EXPECT_EQ(question.text, "Data are not saved.\nSave now?");
     EXPECT_EQ(question.caption, "OXA KIV 1");
     EXPECT_EQ(question.flags, MB_YESNO | MB_ICONQUESTION);
     EXPECT_EQ(files.ErlNotSaved, 0);
-    EXPECT_EQ(shell.functsel, FUNC_NONE);
+    EXPECT_EQ(program.functsel, FUNC_NONE);
 }
 
 TEST_F(ShellTest, DemoTicksReachOnlyARunningDemo) {
     HWND hWnd = start();
     // Without demo mode a demo tick is neither a demo nor a watchdog tick.
-    EXPECT_FALSE(Timer_Funct(hWnd, shell.ID_Demo));
-    shell.DemoMode = 1;
-    EXPECT_FALSE(Timer_Funct(hWnd, shell.ID_Demo)); // function 0 passes on
-    shell.functsel = FUNC_RMS;
-    EXPECT_TRUE(Timer_Funct(hWnd, shell.ID_Demo));
-    shell.functsel = FUNC_FILEVIEWER;
-    EXPECT_FALSE(Timer_Funct(hWnd, shell.ID_Demo));
-    EXPECT_EQ(com.WatchdogCT, 0);
-    EXPECT_FALSE(Timer_Funct(hWnd, uint16_t(shell.ID_Demo + shell.ID_Watchdog + 1)));
+    EXPECT_FALSE(Timer_Funct(hWnd, program.ID_Demo));
+    program.DemoMode = 1;
+    EXPECT_FALSE(Timer_Funct(hWnd, program.ID_Demo)); // function 0 passes on
+    program.functsel = FUNC_RMS;
+    EXPECT_TRUE(Timer_Funct(hWnd, program.ID_Demo));
+    program.functsel = FUNC_FILEVIEWER;
+    EXPECT_FALSE(Timer_Funct(hWnd, program.ID_Demo));
+    EXPECT_EQ(program.WatchdogCT, 0);
+    EXPECT_FALSE(Timer_Funct(hWnd, uint16_t(program.ID_Demo + program.ID_Watchdog + 1)));
 }
 
 // --- Centring dialogs ------------------------------------------------------------------------------

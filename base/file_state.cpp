@@ -1,5 +1,5 @@
 // The file state of the file functions.
-#include "analyser/file_state.h"
+#include "base/file_state.h"
 
 FileState files;
 

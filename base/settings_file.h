@@ -2,7 +2,7 @@
 // into the file's bytes. Pure: no files are touched here.
 #pragma once
 
-#include "shell/settings.h"
+#include "base/settings.h"
 
 #include <cstddef>
 #include <string>

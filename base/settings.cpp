@@ -1,8 +1,8 @@
 // The settings variables with their defaults, and reading and writing "KIV1.INI".
-#include "shell/settings.h"
+#include "base/settings.h"
 
+#include "base/settings_file.h"
 #include "platform/kernel.h"
-#include "shell/settings_file.h"
 
 #include <cstdio>
 

@@ -1,5 +1,5 @@
 // Page scrolling: the scroll codes of the window's own scroll bars and the navigation keys.
-#include "shell/page_scroll.h"
+#include "base/page_scroll.h"
 
 #include "platform/user.h"
 

@@ -1,5 +1,5 @@
 // Reading and formatting the lines of "KIV1.INI".
-#include "shell/settings_file.h"
+#include "base/settings_file.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,0 +1,22 @@
+// The program state and the watchdog's feed.
+#include "base/program.h"
+
+ProgramState program;
+
+void reset_program_state() { program = ProgramState{}; }
+
+void Watchdog_Feed() { program.WatchdogCT = 0; }
+
+namespace {
+TitleHooks g_title;
+}
+
+void Set_TitleHooks(const TitleHooks& hooks) { g_title = hooks; }
+
+void WindowText(HWND hWnd) {
+    if (g_title.window_text) g_title.window_text(hWnd);
+}
+
+void FunctName(char* buffer) {
+    if (g_title.funct_name) g_title.funct_name(buffer);
+}

@@ -1,0 +1,20 @@
+// Reading the open port's receive queue for the receive operations.
+#include "link/port_drain.h"
+
+#include "link/link.h"
+#include "platform/comm.h"
+
+#include <algorithm>
+
+void Port_ClearError() { comm::get_comm_error(com.idComDev, nullptr); }
+
+int Port_ReadBlock(uint8_t* buffer, int size) {
+    if (com.idComDev < 0 || size <= 0) return 0;
+    int n = comm::read_comm(com.idComDev, buffer, size);
+    if (n < 0) {
+        // An error was pending: the bytes were taken all the same; clear it and go on.
+        comm::get_comm_error(com.idComDev, nullptr);
+        n = std::min(-n, size);
+    }
+    return n;
+}

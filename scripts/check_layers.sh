@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fails when a folder of the system includes a header of a folder above it (or of one it may not
+# use at all). Usage: scripts/check_layers.sh [ROOT]; ROOT defaults to the repository.
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+
+# Each folder and the folders whose headers it may include, lowest layer first.
+declare -A allowed=(
+  [platform]="platform"
+  [resources]="platform resources"
+  [base]="platform resources base"
+  [link]="platform resources base link"
+  [meters]="platform resources base link meters"
+  [chstatus]="platform resources base link meters chstatus"
+  [analyser]="platform resources base link meters chstatus analyser"
+  [shell]="platform resources base link meters chstatus analyser shell"
+  [meterlab]="platform resources base link meters meterlab"
+  [installer]="platform resources installer"
+  [tools]="platform resources base link meters chstatus analyser tools"
+  [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+  [ -d "$root/$folder" ] || continue
+  while IFS=: read -r file line text; do
+    target=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")
+    case " ${allowed[$folder]} " in
+      *" $target "*) ;;
+      *) echo "${file#"$root"/}:$line: $folder/ may not include $target/: $text" >&2; status=1 ;;
+    esac
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$root/$folder" \
+             --include='*.cpp' --include='*.h' || true)
+done
+[ $status -eq 0 ] && echo "layers: every include points down"
+exit $status
