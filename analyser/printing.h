@@ -3,18 +3,20 @@
 #pragma once
 
 #include "analyser/print_layout.h"
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 #include <cstdint>
 
-// Controls of "PAGEBOX"
-constexpr uint16_t IDC_PAGE_HELP = 1063, IDC_PAGE_FONT = 1083;
-constexpr uint16_t IDC_PAGE_LEFT = 1081, IDC_PAGE_RIGHT = 1078, IDC_PAGE_TOP = 1079, IDC_PAGE_BOTTOM = 1080;
-constexpr uint32_t kHelpPageSetup = 208;
-
-// The Print command: the statistics report for the analyser and the file viewer, otherwise a
-// hardcopy of the function's page under a heading, with the function's comment.
-void Hardcopy(HWND hWnd);
+// The picture of a function's hardcopy: its table drawing (printer flag 1: the caller has set
+// mapping and origin) and the page that the table was laid out on at the last paint.
+struct HardcopyTable {
+    void (*draw)(gdi::HDC hDC, uint16_t printer) = nullptr;
+    RECT (*page)() = nullptr;
+};
+// The hardcopy of the current function: a heading with its name, the table's page mapped across
+// the paper between the margins, and the function's comment below it.
+void Print_Hardcopy(HWND hWnd, const HardcopyTable& table);
 // The one-page statistics report of the recording, after the save question for unsaved data.
 void Print_Statistics(HWND hWnd);
 // Dialog procedure of "PAGEBOX".

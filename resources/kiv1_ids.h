@@ -40,10 +40,15 @@ constexpr uint16_t IDC_COMMENT = 1076;
 constexpr uint16_t IDC_COUNT_NOLOCK = 1060, IDC_COUNT_BIPHASE = 1074, IDC_COUNT_PARITY = 1075, IDC_COUNT_CRC = 1058,
                    IDC_COUNT_VALIDITY = 1059, IDC_COUNT_OVERLEFT = 1061, IDC_COUNT_OVERRIGHT = 1068;
 
+// "PAGEBOX": the margins' fields and their labels, the printer font's button
+constexpr uint16_t IDC_PAGE_LEFT = 1081, IDC_PAGE_RIGHT = 1078, IDC_PAGE_TOP = 1079, IDC_PAGE_BOTTOM = 1080;
+constexpr uint16_t IDC_PAGE_LEFT_LABEL = 1084, IDC_PAGE_RIGHT_LABEL = 1085, IDC_PAGE_TOP_LABEL = 1086;
+constexpr uint16_t IDC_PAGE_BOTTOM_LABEL = 1087, IDC_PAGE_FONT = 1083;
+
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".
 constexpr uint32_t HC_NOOP_KEY = 201, HC_NOOP_MENU = 216;
 constexpr uint32_t HC_RMS = 210, HC_PEAK = 211, HC_ANALYSER = 212, HC_FILEVIEWER = 213, HC_CHSTATUS = 214,
                    HC_MODIFIER = 215;
 constexpr uint32_t HC_LMSETUP = 221, HC_HWSETUP = 222, HC_WINSETUP = 223;
-constexpr uint32_t HC_STATISTICS = 102, HC_COMMENT = 103;
+constexpr uint32_t HC_STATISTICS = 102, HC_COMMENT = 103, HC_PAGESETUP = 208;

@@ -5,6 +5,7 @@
 #include "analyser/statistics_dialogs.h"
 #include "base/file_state.h"
 #include "platform/commdlg.h"
+#include "shell/switching.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/printing/printed.h"
 
