@@ -104,6 +104,14 @@ std::string title_of(const std::string& path) {
 
 } // namespace
 
+bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title) {
+    File f = open_for_reading(hWnd, path);
+    if (!f) return false;
+    take_names(path, title);
+    read_cst(f.get());
+    return true;
+}
+
 bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title) {
     File f = open_for_reading(hWnd, path);
     if (!f) return false;
@@ -144,10 +152,7 @@ void FileOpen(HWND hWnd) {
     if (is_erl_function()) {
         Open_ErlPath(hWnd, path, title);
     } else {
-        File f = open_for_reading(hWnd, path);
-        if (!f) return;
-        take_names(path, title);
-        read_cst(f.get());
+        Open_CstPath(hWnd, path, title);
     }
     WindowText(hWnd);
 }
@@ -207,16 +212,33 @@ void Set_StartFile(const char* path) {
     if (!g_start_file.empty()) g_start_file = std::filesystem::absolute(g_start_file, ignored).lexically_normal().string();
 }
 
+// A channel status file by its extension; every other file is taken for an analyser file.
+bool is_cst_path(const std::string& path) {
+    return path.size() >= 4 && !strcasecmp(path.c_str() + path.size() - 4, ".cst");
+}
+
 void Post_StartFile(HWND hWnd) {
     if (!g_start_file.empty()) user::post_message(hWnd, WM_COMMAND, IDM_OPENSTARTFILE, 0);
 }
 
 bool Has_StartFile() { return !g_start_file.empty(); }
 
+uint16_t StartFile_Function() {
+    if (g_start_file.empty()) return FUNC_NONE;
+    return is_cst_path(g_start_file) ? FUNC_MODIFIER : FUNC_FILEVIEWER;
+}
+
 void Open_StartFile(HWND hWnd) {
     std::string path;
     path.swap(g_start_file);
-    if (path.empty() || program.functsel != FUNC_FILEVIEWER) return;
-    Open_ErlPath(hWnd, path, title_of(path));
+    if (path.empty()) return;
+    // The window has started the file's function; the user may have declined the demo mode, and
+    // then there is nothing to open into.
+    if (is_cst_path(path) && program.functsel == FUNC_MODIFIER)
+        Open_CstPath(hWnd, path, title_of(path));
+    else if (!is_cst_path(path) && program.functsel == FUNC_FILEVIEWER)
+        Open_ErlPath(hWnd, path, title_of(path));
+    else
+        return;
     WindowText(hWnd);
 }

@@ -20,11 +20,20 @@ uint16_t Stop_ChModify(HWND hWnd);
 // file that cannot be read is told to the user; false then.
 bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
 
-// The file named on the command line: the program starts with the file viewer showing it.
+// Reads the channel status file at path into the modifier's output state (after its stop check):
+// the comment, the rows, the names. A file that cannot be read is told to the user; false then.
+bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title);
+
+// The file named on the command line: the program starts with the file viewer showing an analyser
+// file, or with the modifier holding a channel status file (".cst").
+bool is_cst_path(const std::string& path);
 void Set_StartFile(const char* path);
 // After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
-// one; the window then selects the file viewer and Open_StartFile opens the file in it.
+// one; the window then selects the file's function (the file viewer, or the modifier for a
+// ".cst" file) and Open_StartFile opens the file in it.
 void Post_StartFile(HWND hWnd);
 bool Has_StartFile();
-// Takes the start file (it opens once) and opens it when the file viewer runs.
+// The function the start file opens in: FUNC_FILEVIEWER, FUNC_MODIFIER, or FUNC_NONE without one.
+uint16_t StartFile_Function();
+// Takes the start file (it opens once) and opens it when its function runs.
 void Open_StartFile(HWND hWnd);

@@ -63,7 +63,7 @@ void start_up(HWND hWnd) {
     BootIdle();
     user::set_cursor(program.hArrow);
     user::dialog_box(hWnd, "AboutBox", ABOUT);
-    Post_StartFile(hWnd); // a file named on the command line opens in the file viewer
+    Post_StartFile(hWnd); // a file named on the command line opens in its function
 }
 
 // A message from a child control goes to the current function first.
@@ -127,7 +127,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
     case IDM_OPENSTARTFILE:
-        if (Has_StartFile()) SelectFunction(hWnd, FUNC_FILEVIEWER);
+        if (const uint16_t f = StartFile_Function()) SelectFunction(hWnd, f);
         Open_StartFile(hWnd);
         break;
     default: return false;

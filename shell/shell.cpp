@@ -11,7 +11,8 @@ void reset_shell_state() {
     Install_Title();
 }
 
-// lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started.
+// lpCmdLine: empty, or an analyser file that the file viewer shows once the program has started,
+// or a channel status file (".cst") that the modifier loads.
 int WinMain(user::HINSTANCE hInstance, user::HINSTANCE hPrevInstance, const char* lpCmdLine, int nCmdShow) {
     Set_StartFile(lpCmdLine);
     if (!hPrevInstance && !InitApplication(hInstance)) return 0;

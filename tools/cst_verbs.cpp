@@ -1,4 +1,105 @@
-// kivtool's verbs for channel status blocks and ".cst" files.
+// kivtool's verbs for channel status blocks and ".cst" files: the display's texts for blocks, and
+// the blocks the modifier sends for a file. They use the program's own decoder and file reader.
+#include "chstatus/chmodify.h"
+#include "chstatus/chstatus.h"
+#include "chstatus/cst_format.h"
+#include "platform/core/ansi_text.h"
 #include "tools/verbs.h"
 
-const KivtoolVerb kCstVerbs[] = {{nullptr, nullptr, nullptr, nullptr}};
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool parse_block(const char* text, uint8_t* block) {
+    if (std::strlen(text) != 2 * CH_BLOCK) return false;
+    for (int i = 0; i < CH_BLOCK; ++i) {
+        unsigned v;
+        char pair[3] = {text[2 * i], text[2 * i + 1], 0};
+        char* end = nullptr;
+        v = unsigned(std::strtoul(pair, &end, 16));
+        if (!end || *end || !std::isxdigit(static_cast<unsigned char>(pair[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(pair[1])))
+            return false;
+        block[i] = uint8_t(v);
+    }
+    return true;
+}
+
+std::string hex(const uint8_t* b) {
+    static const char d[] = "0123456789ABCDEF";
+    std::string s;
+    for (int i = 0; i < CH_BLOCK; ++i) s += {d[b[i] >> 4], d[b[i] & 15]};
+    return s;
+}
+
+// Rows 0 ... 13 of the display for one or two blocks: label, then each subframe's text, by tabs.
+// The measured sample frequency (row 14) needs the unit and is left out.
+int decode(int argc, char** argv) {
+    if (argc < 1 || argc > 2) {
+        std::fputs("usage: kivtool decode HEX48 [HEX48]\n", stderr);
+        return 2;
+    }
+    uint8_t blocks[2][CH_BLOCK] = {};
+    for (int i = 0; i < argc; ++i)
+        if (!parse_block(argv[i], blocks[i])) {
+            std::fprintf(stderr, "kivtool: not a block of 48 hex digits: %s\n", argv[i]);
+            return 2;
+        }
+    if (argc == 1) std::memcpy(blocks[1], blocks[0], CH_BLOCK);
+    const uint8_t alt[CH_BLOCK] = {};
+    const ChStatusModel m = ChStatus_Decode(blocks[0], blocks[1], alt, alt, 1, CHS_OK, 0);
+    for (int row = 0; row < CH_ROWS - 1; ++row) {
+        std::string line = ansi_to_utf8(m.ChLabel[row]) + "\t" + ansi_to_utf8(m.ChValue[0][row]);
+        if (argc == 2) line += "\t" + ansi_to_utf8(m.ChValue[1][row]);
+        std::printf("%s\n", line.c_str());
+    }
+    return 0;
+}
+
+// The two blocks the modifier sends for the state in a file, loaded over the default state.
+int cst(int argc, char** argv) {
+    if (argc != 1) {
+        std::fputs("usage: kivtool cst FILE.cst\n", stderr);
+        return 2;
+    }
+    std::ifstream f(argv[0], std::ios::binary);
+    if (!f) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(errno));
+        return 1;
+    }
+    std::ostringstream s;
+    s << f.rdbuf();
+    const std::string file = s.str();
+    const size_t zero = file.find('\0');
+    if (zero == std::string::npos) {
+        std::fprintf(stderr, "kivtool: %s: no 0 byte after the comment\n", argv[0]);
+        return 1;
+    }
+    OutStateT out;
+    ChModify_DefaultOut(out);
+    for (ChModOut& sub : out.sf) sub.mainaudio = 0;
+    if (!Cst_Read(out, std::string_view(file).substr(zero + 1))) {
+        std::fprintf(stderr, "kivtool: %s: the format line names neither Consumer nor Professional\n", argv[0]);
+        return 1;
+    }
+    for (int sf = 0; sf < 2; ++sf) {
+        uint8_t b[CH_BLOCK];
+        ChModify_Block(out, sf, b);
+        std::printf("%s\n", hex(b).c_str());
+    }
+    return 0;
+}
+
+} // namespace
+
+const KivtoolVerb kCstVerbs[] = {
+    {"decode", "HEX48 [HEX48]", "the channel status display's texts for one or two blocks (48 hex digits each)", decode},
+    {"cst", "FILE.cst", "the two blocks (hex, CRCC included) the modifier sends for the state in the file", cst},
+    {nullptr, nullptr, nullptr, nullptr},
+};

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -310,6 +311,14 @@ TEST_F(ModifyWindow, HelpContextsOfTheDialogs) {
         EXPECT_EQ(headless::help_calls().back().file, "KIV1.HLP");
     }
     EXPECT_EQ(ChModify_StateHelp(1, 10), 0u);
+}
+
+TEST_F(ModifyWindow, HelpFileHasAPageForEveryContext) {
+    std::ifstream f(std::string(KIV_TEST_DATA) + "/../../../resources/help/KIV1.HLP");
+    const std::string help((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(help.empty());
+    for (int context = 301; context <= 321; ++context)
+        EXPECT_NE(help.find("id=\"context-" + std::to_string(context) + "\""), std::string::npos) << context;
 }
 
 TEST_F(ModifyWindow, MouseFrameIsDrawnOnceAndErased) {

@@ -1,0 +1,153 @@
+// The modifier end to end: kivunit's modifier program on a pty, the link started as for function
+// 5, the receive operation answering every record with the output block that the unit logs.
+#include "analyser/file_commands.h"
+#include "base/file_state.h"
+#include "chstatus/chmodify.h"
+#include "chstatus/chmodify_dialogs.h"
+#include "chstatus/chmodify_display.h"
+#include "link/link.h"
+#include "platform/headless/headless.h"
+#include "platform/user.h"
+#include "shell/functions.h"
+#include "shell/link_start.h"
+#include "shell/shell.h"
+#include "tests/link/test_support.h"
+#include "tests/system_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linktest::Event;
+using linktest::TempWindir;
+using linktest::UnitProcess;
+
+LRESULT modifier_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
+        Rec_ChModify(h);
+        return 0;
+    }
+    return user::def_window_proc(h, m, w, l);
+}
+
+std::string hex(const uint8_t* b) {
+    static const char d[] = "0123456789abcdef";
+    std::string s;
+    for (int i = 0; i < CH_BLOCK; ++i) s += {d[b[i] >> 4], d[b[i] & 15]};
+    return s;
+}
+
+class ModifierOverPty : public testing::Test {
+protected:
+    void SetUp() override {
+        reset_system_state();
+        program.ID_Demo = 7;
+        user::WindowClass wc{"CmPty", 0, modifier_proc, nullptr, RGB(192, 192, 192), nullptr};
+        ASSERT_TRUE(user::register_class(wc));
+        hwnd = user::create_window("CmPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 838, 0);
+        ASSERT_NE(hwnd, 0);
+        program.hKIVWnd = hwnd;
+    }
+    void TearDown() override {
+        EndComm();
+        headless::reset();
+    }
+    void start(const std::vector<std::string>& options) {
+        unit = std::make_unique<UnitProcess>(win.path(), options);
+        ASSERT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+        program.functsel = FUNC_MODIFIER;
+        Init_ChModify();
+        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
+        ASSERT_EQ(com.RS232activ, 1);
+        Paint_ChModify(hwnd);
+    }
+    // The blocks the state gives, as the unit's timeline writes them.
+    static std::pair<std::string, std::string> blocks() {
+        uint8_t b1[CH_BLOCK], b2[CH_BLOCK];
+        ChModify_Block(OutState, 0, b1);
+        ChModify_Block(OutState, 1, b2);
+        return {hex(b1), hex(b2)};
+    }
+    // Pumps until the unit logs an output record carrying the state's blocks; that event.
+    Event wait_outcs() {
+        const auto want = blocks();
+        const size_t from = unit->timeline().size();
+        Event found;
+        const bool ok = headless::pump_until(
+            [&] {
+                const std::vector<Event> t = unit->timeline();
+                for (size_t i = from; i < t.size(); ++i)
+                    if (t[i].at("ev") == "outcs" && t[i].at("sf1") == want.first && t[i].at("sf2") == want.second) {
+                        found = t[i];
+                        return true;
+                    }
+                return false;
+            },
+            20000);
+        EXPECT_TRUE(ok) << want.first << " / " << want.second;
+        return found;
+    }
+    size_t count(const std::string& text) {
+        const std::vector<std::string> t = headless::texts(hwnd);
+        return size_t(std::count(t.begin(), t.end(), text));
+    }
+
+    TempWindir win;
+    std::unique_ptr<UnitProcess> unit;
+    HWND hwnd = 0;
+};
+
+TEST_F(ModifierOverPty, DefaultConsumerBlockReachesTheUnit) {
+    start({"--cs", "dat48"});
+    Event e = wait_outcs();
+    EXPECT_EQ(e["sf1"], "0080" + std::string(44, '0'));
+    EXPECT_EQ(e["sum_ok"], "true");
+    EXPECT_EQ(e.count("crc1_ok"), 0u);
+    // Every output record the unit received had a right sum, and the input table shows its input.
+    for (const Event& ev : unit->timeline())
+        if (ev.at("ev") == "outcs") EXPECT_EQ(ev.at("sum_ok"), "true");
+    EXPECT_GE(count("DAT - Digital Audio Tape"), 2u);
+    EXPECT_EQ(program.WatchdogCT, 0);
+}
+
+TEST_F(ModifierOverPty, ProfessionalStateFromAFileAndAChangeThroughADialog) {
+    start({});
+    std::ifstream f(std::string(KIV_TEST_DATA) + "/professional.cst", std::ios::binary);
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(Open_CstPath(hwnd, std::string(KIV_TEST_DATA) + "/professional.cst", "professional.cst"));
+    EXPECT_STREQ(program.Comments[FUNC_MODIFIER], "Studio A, main out");
+    Event e = wait_outcs();
+    EXPECT_EQ(e["crc1_ok"], "true");
+    EXPECT_EQ(e["crc2_ok"], "true");
+    EXPECT_EQ(e["sf1"].substr(0, 6), "85080c");
+
+    // A new origin for both subframes through the value dialog: the next records carry it.
+    headless::script_dialog("ValueBox", [](HWND h) {
+        headless::type(h, IDC_CM_VALUE, "MIX");
+        headless::press(h, IDOK);
+    });
+    const int origin_y = cmdisp.top + 24 * cmdisp.lh + 9 * 11 * cmdisp.lh / 6 + cmdisp.lh / 2;
+    Click_ChModify(hwnd, int16_t(ChStatus_ColumnX(cmdisp, 1) + 20), int16_t(origin_y));
+    ASSERT_STREQ(OutState.sf[1].origin, "MIX ");
+    e = wait_outcs();
+    EXPECT_EQ(e["sf2"].substr(12, 8), "4d495820");
+    EXPECT_EQ(e["crc2_ok"], "true");
+}
+
+TEST_F(ModifierOverPty, LoopShowsTheComposedBlockInTheInputTable) {
+    start({"--loop"});
+    OutState.sf[0].con[5] = 24; // Synthesizer, both subframes
+    OutState.sf[1].con[5] = 24;
+    wait_outcs();
+    ASSERT_TRUE(headless::pump_until([&] { return InState.sf[1].sel[5] == 24; }, 20000));
+    EXPECT_GE(count("Synthesizer"), 4u); // input and output tables, both subframes
+}
+
+} // namespace
