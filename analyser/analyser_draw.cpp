@@ -25,52 +25,45 @@ COLORREF colour_of(ColumnColour c) {
     }
 }
 
-// Solid fills in a few colours, pen and brush alike, made once per drawing operation.
+// Solid fills in a few colours, one brush per colour made once per drawing operation. A fill covers
+// exactly what a rectangle outlined and filled in one colour covers.
 class Fills {
 public:
     explicit Fills(gdi::HDC hdc) : hdc_(hdc) {}
     ~Fills() {
-        if (pen_) {
-            gdi::select_object(hdc_, oldpen_);
-            gdi::select_object(hdc_, oldbrush_);
-            gdi::delete_object(pen_);
-            gdi::delete_object(brush_);
-        }
+        for (int i = 0; i < n_; ++i) gdi::delete_object(brushes_[i].brush);
     }
     Fills(const Fills&) = delete;
     Fills& operator=(const Fills&) = delete;
 
     void rect(int16_t l, int16_t t, int16_t r, int16_t b, COLORREF c) {
         if (r <= l || b <= t) return;
-        use(c);
-        gdi::rectangle(hdc_, l, t, r, b);
+        const RECT box{l, t, r, b};
+        gdi::fill_rect(hdc_, &box, brush(c));
     }
     void rect(const RECT& r, COLORREF c) { rect(r.left, r.top, r.right, r.bottom, c); }
 
 private:
-    void use(COLORREF c) {
-        if (pen_ && c == colour_) return;
-        const COLORREF n = gdi::get_nearest_color(hdc_, c);
-        gdi::HPEN pen = gdi::create_pen(gdi::PS_SOLID, 1, n);
-        gdi::HBRUSH brush = gdi::create_solid_brush(n);
-        gdi::HGDIOBJ op = gdi::select_object(hdc_, pen), ob = gdi::select_object(hdc_, brush);
-        if (pen_) {
-            gdi::delete_object(pen_);
-            gdi::delete_object(brush_);
-        } else {
-            oldpen_ = op;
-            oldbrush_ = ob;
+    gdi::HBRUSH brush(COLORREF c) {
+        for (int i = 0; i < n_; ++i)
+            if (brushes_[i].colour == c) return brushes_[i].brush;
+        gdi::HBRUSH b = gdi::create_solid_brush(gdi::get_nearest_color(hdc_, c));
+        if (n_ == kMax) { // never with the page's few colours; keeps the cache bounded all the same
+            gdi::delete_object(brushes_[0].brush);
+            brushes_[0] = brushes_[--n_];
         }
-        pen_ = pen;
-        brush_ = brush;
-        colour_ = c;
+        brushes_[n_++] = {c, b};
+        return b;
     }
 
+    static constexpr int kMax = 8;
+    struct Entry {
+        COLORREF colour;
+        gdi::HBRUSH brush;
+    };
     gdi::HDC hdc_;
-    gdi::HPEN pen_ = nullptr;
-    gdi::HBRUSH brush_ = nullptr;
-    gdi::HGDIOBJ oldpen_ = nullptr, oldbrush_ = nullptr;
-    COLORREF colour_ = 0;
+    Entry brushes_[kMax] = {};
+    int n_ = 0;
 };
 
 void draw_column(Fills& f, const LevelColumn& c, int16_t x1, int16_t x2) {
@@ -148,35 +141,41 @@ void Draw_TimeWindow(gdi::HDC hDC) {
     }
     gdi::select_object(hDC, oldpen);
 
-    // Every pixel column of a step looks the same, and so do the steps of a quiet stretch: each
-    // strip is drawn as runs of alike columns, one rectangle per colour part.
+    // Every pixel column of a step looks the same, and so do the steps of a quiet stretch. Each strip
+    // is filled black first; then runs of alike columns get their other parts, one fill each.
     const MeterScale scale = current_scale();
     const double F = column_scale(g, scale);
     Fills f(hDC);
     for (int strip = 0; strip < 2 + kLampRows; ++strip) {
+        const int row = strip - 2;
+        const int16_t top = strip < 2 ? level_top(g, strip) : int16_t(row_top(g, row) + 1);
+        const int16_t bottom = strip < 2 ? int16_t(level_bottom(g, strip) + 1) : row_bottom(g, row);
+        f.rect(g.G0, top, g.G1, bottom, kBlack);
         Run run;
         bool open = false;
+        auto flush = [&] {
+            for (int i = 0; i < run.c.n; ++i)
+                if (run.c.parts[i].colour != ColumnColour::Black)
+                    f.rect(run.x1, run.c.parts[i].top, run.x2, run.c.parts[i].bottom, colour_of(run.c.parts[i].colour));
+        };
         for (long s = a.ViewStart; s < a.ViewEnd && s < kStepEntries; ++s) {
             LevelColumn c;
             if (strip < 2) {
                 c = step_column(uint16_t(s), strip, 0, F, scale);
-            } else {
-                const int row = strip - 2;
-                const bool err = step_flags(int(s)) & (1 << row);
+            } else if (step_flags(int(s)) & (1 << row)) {
                 c.n = 1;
-                c.parts[0] = {err ? ColumnColour::Red : ColumnColour::Black, int16_t(row_top(g, row) + 1),
-                              row_bottom(g, row)};
+                c.parts[0] = {ColumnColour::Red, top, bottom};
             }
             const int16_t x1 = step_x(gs, s), x2 = step_x(gs, s + 1);
             if (open && c == run.c && x1 == run.x2) {
                 run.x2 = x2;
                 continue;
             }
-            if (open) draw_column(f, run.c, run.x1, run.x2);
+            if (open) flush();
             run = {x1, x2, c};
             open = true;
         }
-        if (open) draw_column(f, run.c, run.x1, run.x2);
+        if (open) flush();
     }
     page_dc_end(dc);
 }
@@ -229,18 +228,15 @@ void Draw_TimeMarker(gdi::HDC hDC) {
     const int16_t m = marker_x(gs, a.CurStep), u = g.u;
     for (int ch = 0; ch < 2; ++ch) {
         const int16_t top = marker_top(g, ch), bottom = marker_bottom(g, ch);
+        {
+            // The band back to the page colour, down to the row the marker's base lies on, so that
+            // no earlier marker stays; then the six ticks and the marker over it.
+            Fills f(hDC);
+            f.rect(int16_t(g.G0 - u), top, int16_t(g.G1 + u + 1), int16_t(bottom + 1), gdi::get_sys_color(COLOR_BTNFACE));
+        }
         gdi::HGDIOBJ oldpen = gdi::select_object(hDC, gdi::get_stock_object(gdi::BLACK_PEN));
         for (int r = 0; r <= 5; ++r) black_line(hDC, axis_x(gs, r), top, axis_x(gs, r), bottom);
         gdi::select_object(hDC, oldpen);
-        {
-            // The band between the ticks back to the page colour; the marker is drawn over it.
-            Fills f(hDC);
-            const COLORREF face = gdi::get_sys_color(COLOR_BTNFACE);
-            f.rect(int16_t(g.G0 - u), top, g.G0, bottom, face);
-            for (int r = 1; r <= 5; ++r)
-                f.rect(int16_t(axis_x(gs, r - 1) + 1), top, axis_x(gs, r), bottom, face);
-            f.rect(int16_t(g.G1 + 1), top, int16_t(g.G1 + u + 1), bottom, face);
-        }
         gdi::HBRUSH white = gdi::create_solid_brush(gdi::get_nearest_color(hDC, kWhite));
         gdi::HGDIOBJ ob = gdi::select_object(hDC, white);
         gdi::HGDIOBJ op = gdi::select_object(hDC, gdi::get_stock_object(gdi::BLACK_PEN));

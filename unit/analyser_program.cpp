@@ -69,7 +69,10 @@ uint8_t error_bit(const std::string& kind) {
 std::string error_names(uint8_t bits) {
     std::string s;
     for (const auto& k : kErrorKinds)
-        if (bits & k.bit) s += (s.empty() ? "" : ",") + std::string(k.name);
+        if (bits & k.bit) {
+            if (!s.empty()) s += ',';
+            s += k.name;
+        }
     return s.empty() ? "none" : s;
 }
 

@@ -43,11 +43,13 @@ protected:
         const AnalyserLayout& g = andisp;
         return {int16_t(l + g.orgX), int16_t(t + g.orgY), int16_t(r + g.orgX), int16_t(b + g.orgY)};
     }
-    // Rectangles filled in a colour over exactly that area.
+    // Fills in a colour over exactly that area.
     int fills(const RECT& r, COLORREF c) const {
         int n = 0;
         for (const headless::DrawOp& op : headless::draw_ops(hwnd))
-            if (op.kind == headless::DrawOp::Rectangle && op.rect == r && op.color == c) ++n;
+            if ((op.kind == headless::DrawOp::FillRect || op.kind == headless::DrawOp::Rectangle) && op.rect == r &&
+                op.color == c)
+                ++n;
         return n;
     }
     int count(const char* text) const {
