@@ -117,10 +117,17 @@ bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title) 
     if (!f) return false;
     take_names(path, title);
     std::FILE* file = f.get();
-    ByteSource next = [file]() { return std::fgetc(file); };
+    int read_error = 0;
+    ByteSource next = [file, &read_error]() {
+        int b = std::fgetc(file);
+        if (b == EOF && std::ferror(file) && !read_error) read_error = errno ? errno : EIO;
+        return b;
+    };
     Read_ErlHeaderFields(next);
     Read_ErlData(next);
     files.ErlNotSaved = 0;
+    // A read error ends the file early: what was read stays loaded, and the user is told.
+    if (read_error) warn(hWnd, "read", path, read_error);
     return true;
 }
 
