@@ -119,7 +119,8 @@ void set_window_text(HWND hWnd, const char* text);
 size_t get_window_text(HWND hWnd, char* buffer, size_t size);
 
 // Geometry: client rectangle (left = top = 0), window rectangle in screen coordinates (frame
-// included), the desktop rectangle.
+// included), the desktop rectangle: the part of the primary screen that windows may occupy, the
+// desktop's panels and docks left out.
 RECT get_client_rect(HWND hWnd);
 RECT get_window_rect(HWND hWnd);
 RECT get_desktop_rect();

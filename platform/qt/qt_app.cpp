@@ -175,6 +175,10 @@ void request_paint(Wnd* w) {
     QCoreApplication::postEvent(router, new PaintEvent(w->handle), Qt::LowEventPriority);
 }
 
+void make_owner_modal(QWidget* window) {
+    window->setWindowModality(window->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 ArrowDuringModal::ArrowDuringModal() {
     if (state().waiting && QApplication::overrideCursor()) {
         QApplication::changeOverrideCursor(Qt::ArrowCursor);
@@ -273,6 +277,8 @@ HCURSOR set_cursor(HCURSOR cursor) {
     return previous;
 }
 
+// The available area, not the whole screen: a stored window position is restored only when the
+// window fits beside the panels; one that would reach under them is shown maximized instead.
 RECT get_desktop_rect() {
     RECT r;
     QScreen* s = QGuiApplication::primaryScreen();

@@ -371,7 +371,7 @@ int dialog_box_param(HWND owner, const char* template_name, DLGPROC proc, LPARAM
     QRect frame = b.place(tpl->x, tpl->y, tpl->cx, tpl->cy);
     dlg->setFixedSize(frame.size());
     dlg->move(qtp::owner_origin(owner) + frame.topLeft());
-    dlg->setModal(true);
+    qtp::make_owner_modal(dlg);
 
     auto w = std::make_unique<Wnd>();
     w->kind = Kind::Dialog;

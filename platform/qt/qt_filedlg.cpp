@@ -38,6 +38,7 @@ bool run(HWND owner, bool save, const commdlg::FileFilter* filters, size_t count
         if (default_ext && *default_ext) dialog.setDefaultSuffix(QString::fromLatin1(default_ext));
         if (!file->empty()) dialog.selectFile(QString::fromLocal8Bit(file->c_str()));
     }
+    qtp::make_owner_modal(&dialog);
     qtp::ArrowDuringModal arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     QString chosen = dialog.selectedFiles().first();

@@ -109,6 +109,11 @@ void screensaver_activation(HWND h, bool active);
 void screensaver_forget(HWND h);
 bool screensaver_inhibited(); // tests
 
+// The program's modal windows block the window that owns them and its owners, not the whole
+// program: the help viewer, owned by none of them, stays usable beside any dialog. A window
+// without an owner blocks every window.
+void make_owner_modal(QWidget* window);
+
 // Modal windows show the arrow while they are open, even when the program shows the wait cursor
 // (it shows it around long work, and a message box may come in between).
 class ArrowDuringModal {

@@ -43,6 +43,7 @@ int message_box(HWND owner, const char* text, const char* caption, uint16_t flag
                     qtp::top_widget(owner));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(first);
+    qtp::make_owner_modal(&box);
     qtp::ArrowDuringModal arrow;
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;

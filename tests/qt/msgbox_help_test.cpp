@@ -1,12 +1,12 @@
 // Message boxes, the help viewer and the font chooser, answered from inside their modal loops.
 #include "platform/commdlg.h"
 #include "platform/help.h"
+#include "platform/qt/qt_fontdlg.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/user.h"
 #include "qt_test_util.h"
 
 #include <QFile>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -98,10 +98,11 @@ TEST(Help, OpensAtTheContextAnchor) {
     f.close();
 
     ASSERT_TRUE(qtp::show_help(0, path, QStringLiteral("context-216")));
-    auto* viewer = qobject_cast<QTextBrowser*>(qtp::help_window());
+    ASSERT_NE(qtp::help_window(), nullptr);
+    auto* viewer = qtp::help_window()->findChild<QTextBrowser*>();
     ASSERT_NE(viewer, nullptr);
     EXPECT_TRUE(viewer->isVisible());
-    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("KIV-1 Help"));
+    EXPECT_EQ(qtp::help_window()->windowTitle(), QStringLiteral("KIV-1 Help"));
     EXPECT_EQ(viewer->source().fragment(), QStringLiteral("context-216"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->verticalScrollBar()->value() > 0; }, 2000));
     ASSERT_TRUE(qtp::show_help(0, path, QString()));
@@ -114,7 +115,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
     LOGFONT lf;
     lf.lfHeight = -16;
     std::strcpy(lf.lfFaceName, "DejaVu Sans");
-    when_modal<QFontDialog>([](QFontDialog* d) {
+    when_modal<qtp::FontChooser>([](qtp::FontChooser* d) {
         EXPECT_EQ(d->currentFont().family(), QStringLiteral("DejaVu Sans"));
         EXPECT_EQ(qRound(d->currentFont().pointSizeF()), 12);
         QFont f(QStringLiteral("DejaVu Serif"));
@@ -137,7 +138,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
         plain.lfHeight = -13;
         plain.lfWeight = int16_t(weight);
         std::strcpy(plain.lfFaceName, "DejaVu Sans");
-        when_modal<QFontDialog>([](QFontDialog* d) { d->accept(); });
+        when_modal<qtp::FontChooser>([](qtp::FontChooser* d) { d->accept(); });
         ASSERT_TRUE(commdlg::choose_font(0, &plain, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));
         EXPECT_STREQ(plain.lfFaceName, "DejaVu Sans");
         EXPECT_EQ(plain.lfHeight, -13);
@@ -146,7 +147,7 @@ TEST(FontChooser, StartsFromAndWritesBackTheLogicalFont) {
     }
 
     LOGFONT before = lf;
-    when_modal<QFontDialog>([](QFontDialog* d) { d->reject(); });
+    when_modal<qtp::FontChooser>([](qtp::FontChooser* d) { d->reject(); });
     EXPECT_FALSE(commdlg::choose_font(0, &lf, commdlg::CF_INITTOLOGFONTSTRUCT, commdlg::SCREEN_FONTTYPE));
     EXPECT_EQ(std::memcmp(&lf, &before, sizeof lf), 0);
 }
