@@ -5,6 +5,7 @@
 #include "analyser/print_layout.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "resources/kiv1_ids.h"
 
 #include <cstdint>
 

@@ -6,7 +6,6 @@
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
-#include "platform/help.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -48,6 +47,22 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
 }
 
+// OK of the comment box: a changed comment marks the function's data unsaved.
+bool take_comment(HWND hDlg) {
+    if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
+        if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
+        if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+    }
+    return true;
+}
+
+// OK of the statistics box: a changed title or source marks the recording unsaved.
+bool take_statistics(HWND hDlg) {
+    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
+    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+    return true;
+}
+
 } // namespace
 
 int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
@@ -61,21 +76,7 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         return 1;
     }
     case WM_COMMAND:
-        switch (wParam) {
-        case IDOK:
-            if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-                if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
-                if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
-            }
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_HELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kCommentHelp);
-            return 0;
-        }
+        Dialog_Endings(hDlg, wParam, kCommentHelp, take_comment);
         return 0;
     }
     return 0;
@@ -88,18 +89,8 @@ int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         show_statistics(hDlg);
         return 1;
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, kStatisticsHelp, take_statistics)) return 0;
         switch (wParam) {
-        case IDOK:
-            if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-            if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL:
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDC_HELP:
-            help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, kStatisticsHelp);
-            return 0;
         case IDC_COMMENT:
             user::dialog_box(hDlg, "COMMENTBOX", COMMENT);
             if (files.ErlNotSaved) user::set_dlg_item_text(hDlg, IDC_FILENAME, "Data are still not saved!");

@@ -8,7 +8,6 @@
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/value_text.h"
-#include "platform/help.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -72,10 +71,6 @@ bool row_has_key(int row) {
     for (int i = 1; i < out_count(); ++i)
         if (items[i].row == row && items[i].key != KEY_NONE) return true;
     return false;
-}
-
-void help_at(HWND hDlg, uint32_t context) {
-    if (context) help::win_help(hDlg, kHelpFile, help::HELP_CONTEXT, context);
 }
 
 void state_init(HWND hDlg) {
@@ -162,6 +157,19 @@ void refuse(HWND hDlg, const char* text) {
 }
 
 // OK of the value dialog; false when the value is refused and the dialog stays.
+// OK of "ModifyBox": the row's choice goes into the output state; the dialog closes.
+bool state_ok(HWND hDlg) {
+    state_store(hDlg);
+    return true;
+}
+
+// OK of "ProConBox": the channel use chosen.
+bool use_ok(HWND) {
+    files.CstNotSaved = 1;
+    OutState.professional = dlg.choice;
+    return true;
+}
+
 bool data_store(HWND hDlg) {
     char text[20] = {};
     user::get_dlg_item_text(hDlg, IDC_CM_VALUE, text, sizeof text);
@@ -212,16 +220,10 @@ int MODUSE(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
                                  dlg.choice ? IDC_CM_PROFESSIONAL : IDC_CM_CONSUMER);
         return 1;
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), HELP_CM_USE, use_ok)) return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_CONSUMER: dlg.choice = 0; return 0;
         case IDC_CM_PROFESSIONAL: dlg.choice = 1; return 0;
-        case IDOK:
-            files.CstNotSaved = 1;
-            OutState.professional = dlg.choice;
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, HELP_CM_USE); return 0;
         }
         return 0;
     }
@@ -236,6 +238,9 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         state_init(hDlg);
         return 0;
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), ChModify_StateHelp(OutState.professional, dlg.row),
+                           state_ok))
+            return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_ITEMS:
             if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
@@ -245,12 +250,6 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             chmodify.both = chmodify.both ? 0 : 1;
             user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
             return 0;
-        case IDOK:
-            state_store(hDlg);
-            user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, ChModify_StateHelp(OutState.professional, dlg.row)); return 0;
         }
         return 0;
     }
@@ -278,6 +277,8 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA + dlg.row - PRO_ROW_ORIGIN), data_store))
+            return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_RELIABLE:
             dlg.reliable = dlg.reliable ? 0 : 1;
@@ -296,11 +297,6 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
             return 0;
         }
-        case IDOK:
-            if (data_store(hDlg)) user::end_dialog(hDlg, 1);
-            return 0;
-        case IDCANCEL: user::end_dialog(hDlg, 1); return 0;
-        case IDC_CM_HELP: help_at(hDlg, uint32_t(318 + dlg.row - PRO_ROW_ORIGIN)); return 0;
         }
         return 0;
     }

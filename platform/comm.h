@@ -58,6 +58,14 @@ int escape_comm_function(int id, int function);
 // Posts WM_COMMNOTIFY (wParam id, lParam CN_RECEIVE) to hWnd whenever the receive queue holds at
 // least rx_threshold bytes after new bytes arrived. A threshold of -1 switches it off.
 bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_threshold);
+
+// How the driver reaches the window manager: the hook tells window hWnd that port id has received
+// bytes (the window manager posts WM_COMMNOTIFY with wParam id and lParam CN_RECEIVE) and returns
+// false when the message could not be delivered, so that the driver tries again on its next tick.
+// It is called on the driver's reader thread. Each window manager sets it when the program starts;
+// until then no notification goes out.
+using ReceiveHook = bool (*)(HWND hWnd, int id);
+void set_receive_hook(ReceiveHook hook);
 int close_comm(int id);
 
 } // namespace comm

@@ -40,10 +40,16 @@ constexpr uint16_t IDC_COMMENT = 1076;
 constexpr uint16_t IDC_COUNT_NOLOCK = 1060, IDC_COUNT_BIPHASE = 1074, IDC_COUNT_PARITY = 1075, IDC_COUNT_CRC = 1058,
                    IDC_COUNT_VALIDITY = 1059, IDC_COUNT_OVERLEFT = 1061, IDC_COUNT_OVERRIGHT = 1068;
 
-// "PAGEBOX": the margins' fields and their labels, the printer font's button
+// "PAGEBOX"
+constexpr uint16_t IDC_PAGE_HELP = IDC_HELP, IDC_PAGE_FONT = 1083;
 constexpr uint16_t IDC_PAGE_LEFT = 1081, IDC_PAGE_RIGHT = 1078, IDC_PAGE_TOP = 1079, IDC_PAGE_BOTTOM = 1080;
-constexpr uint16_t IDC_PAGE_LEFT_LABEL = 1084, IDC_PAGE_RIGHT_LABEL = 1085, IDC_PAGE_TOP_LABEL = 1086;
-constexpr uint16_t IDC_PAGE_BOTTOM_LABEL = 1087, IDC_PAGE_FONT = 1083;
+constexpr uint16_t IDC_PAGE_LEFT_TEXT = 1084, IDC_PAGE_RIGHT_TEXT = 1085, IDC_PAGE_TOP_TEXT = 1086,
+                   IDC_PAGE_BOTTOM_TEXT = 1087; // the margins' labels
+
+// "ProConBox", "ModifyBox" and "ValueBox" of the modifier
+constexpr uint16_t IDC_CM_ITEMS = 1029, IDC_CM_CURRENT = 1030, IDC_CM_TITLE = 1032, IDC_CM_BOTH = 1033,
+                   IDC_CM_CONSUMER = 1034, IDC_CM_PROFESSIONAL = 1035, IDC_CM_WORDLENGTH = 1036,
+                   IDC_CM_VALUE = 1040, IDC_CM_FORMAT = 1042, IDC_CM_RELIABLE = 1045, IDC_CM_HELP = IDC_HELP;
 
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".
@@ -52,3 +58,8 @@ constexpr uint32_t HC_RMS = 210, HC_PEAK = 211, HC_ANALYSER = 212, HC_FILEVIEWER
                    HC_MODIFIER = 215;
 constexpr uint32_t HC_LMSETUP = 221, HC_HWSETUP = 222, HC_WINSETUP = 223;
 constexpr uint32_t HC_STATISTICS = 102, HC_COMMENT = 103, HC_PAGESETUP = 208;
+// The modifier's dialogs: "ProConBox"; "ModifyBox" by row (see ChModify_StateHelp); "ValueBox"
+// rows 10 ... 13 from HC_CM_DATA on.
+constexpr uint32_t HC_CM_USE = 301, HC_CM_DATA = 318;
+// The names the printing and the modifier use.
+constexpr uint32_t kHelpPageSetup = HC_PAGESETUP, HELP_CM_USE = HC_CM_USE;

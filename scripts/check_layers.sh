@@ -32,5 +32,15 @@ for folder in "${!allowed[@]}"; do
   done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$root/$folder" \
              --include='*.cpp' --include='*.h' || true)
 done
+# Within the platform: the POSIX services (the serial driver among them) are a leaf that the
+# window managers build on; they reach the window manager only through hooks set at start.
+if [ -d "$root/platform/posix" ]; then
+  while IFS=: read -r file line text; do
+    echo "${file#"$root"/}:$line: platform/posix/ may not include the window manager: $text" >&2
+    status=1
+  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"platform/(user\.h|gdi\.h|qt/|headless/)' \
+             "$root/platform/posix" --include='*.cpp' --include='*.h' || true)
+fi
+
 [ $status -eq 0 ] && echo "layers: every include points down"
 exit $status

@@ -1,5 +1,6 @@
 // Headless message queue and loop: posting from any thread, sending, the default procedure,
 // synthesised paints, the idle hook, and the input helpers of the tests.
+#include "platform/core/comm_notify.h"
 #include "platform/headless/state.h"
 
 #include <chrono>
@@ -192,3 +193,8 @@ LRESULT def_window_proc(HWND hWnd, UINT message, WPARAM, LPARAM) {
 }
 
 } // namespace user
+
+namespace {
+// The serial driver tells this window manager about received bytes from the program's start on.
+const bool receive_hook_set = (comm::set_receive_hook(comm::post_receive_notification), true);
+} // namespace

@@ -6,7 +6,6 @@
 
 #include "platform/kernel.h"
 #include "platform/posix/comm_net.h"
-#include "platform/user.h"
 
 #include <algorithm>
 #include <atomic>
@@ -30,6 +29,8 @@
 
 namespace comm {
 namespace {
+
+std::atomic<ReceiveHook> g_receive_hook{nullptr};
 
 constexpr int kPorts = 4;
 
@@ -228,7 +229,8 @@ void reader_loop(Port* pp, int id) {
                 post_to = p.notify_wnd;
             }
         }
-        if (post_to && !user::post_message(post_to, WM_COMMNOTIFY, WPARAM(id), MAKELPARAM(CN_RECEIVE, 0))) {
+        ReceiveHook hook = g_receive_hook.load();
+        if (post_to && !(hook && hook(post_to, id))) {
             std::lock_guard<std::mutex> lock(p.m);
             p.armed = true; // not delivered: try again on the next tick
         }
@@ -471,6 +473,8 @@ int escape_comm_function(int id, int function) {
     p->dtr_low = low;
     return apply(*p);
 }
+
+void set_receive_hook(ReceiveHook hook) { g_receive_hook.store(hook); }
 
 bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_threshold) {
     (void)tx_threshold; // transmit notifications are not used

@@ -1,5 +1,6 @@
 // The application object, the handle table and the message queue: posted messages, queued paints
 // and the quit message travel as events to one router object on the message thread.
+#include "platform/core/comm_notify.h"
 #include "platform/qt/qt_internal.h"
 
 #include <QApplication>
@@ -300,3 +301,8 @@ int get_system_metrics(int index) {
 void message_beep(uint16_t) { QApplication::beep(); }
 
 } // namespace user
+
+namespace {
+// The serial driver tells this window manager about received bytes from the program's start on.
+const bool receive_hook_set = (comm::set_receive_hook(comm::post_receive_notification), true);
+} // namespace
