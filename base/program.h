@@ -47,3 +47,6 @@ struct TitleHooks {
     void (*funct_name)(char*) = nullptr;
 };
 void Set_TitleHooks(const TitleHooks& hooks);
+
+// Clears the client area to the class background: invalidates it with erase and paints nothing.
+void Mw_draw(HWND hWnd);

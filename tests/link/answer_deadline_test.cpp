@@ -69,7 +69,9 @@ struct SimulatedUnit {
 };
 
 SimulatedUnit* g_unit = nullptr;
-uint32_t unit_clock() { return g_unit->now_ms; }
+uint32_t unit_clock() {
+    return g_unit->now_ms;
+}
 void unit_sleep(uint32_t ms) {
     for (uint32_t i = 0; i < ms; ++i) {
         ++g_unit->now_ms;
@@ -78,7 +80,7 @@ void unit_sleep(uint32_t ms) {
 }
 
 class AnswerDeadline : public FreshLink {
-protected:
+  protected:
     void TearDown() override {
         FreshLink::TearDown();
         kernel::set_tick_source(nullptr, nullptr);
