@@ -7,6 +7,7 @@
 #include "unit/timeline.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
 
         // Until the PC writes or changes the line, a command comes, or the unit has something to
         // send; at most kIdleWait, for the script, the time limit and the live inputs' reports.
-        const double wait = u.next_due(t, kIdleWait);
+        double wait = u.next_due(t, kIdleWait);
+        if (const double change = pty.change_due(); change >= 0) wait = std::min(wait, change);
         const timespec timeout{time_t(wait), long((wait - double(time_t(wait))) * 1e9)};
         pollfd fds[2] = {{pty.poll_fd(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
         ppoll(fds, 2, &timeout, nullptr);
