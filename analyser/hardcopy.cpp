@@ -20,9 +20,11 @@ struct HardcopyTable {
 };
 
 HardcopyTable table_of_function() {
-    if (program.functsel == FUNC_CHSTATUS) return {ChStatus_PageRect(chdisp), Table_ChStatus};
-    if (program.functsel == FUNC_MODIFIER) return {ChStatus_PageRect(cmdisp), Table_ChModify};
-    return {};
+    switch (Current_Facts().print) {
+    case PRINT_CHSTATUS: return {ChStatus_PageRect(chdisp), Table_ChStatus};
+    case PRINT_MODIFIER: return {ChStatus_PageRect(cmdisp), Table_ChModify};
+    default: return {};
+    }
 }
 
 void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
@@ -58,14 +60,15 @@ void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
     static const char kComment[] = "Comment:";
     gdi::text_out(hDC, 0, 0, kComment, int(sizeof kComment - 1));
     const int16_t x = int16_t(gdi::get_text_extent(hDC, kComment, int(sizeof kComment - 1)).cx + sheet.L);
-    const char* comment = program.functsel < 7 ? program.Comments[program.functsel] : "";
+    const uint16_t slot = Current_Facts().comment;
+    const char* comment = slot < kFunctionCount ? program.Comments[slot] : "";
     Print_TextRows(hDC, sheet, x, 0, comment, sizeof program.Comments[0]);
 }
 
 } // namespace
 
 void Hardcopy(HWND hWnd) {
-    if (program.functsel == FUNC_ANALYSER || program.functsel == FUNC_FILEVIEWER) {
+    if (Current_Facts().print == PRINT_STATISTICS) {
         Print_Statistics(hWnd);
         return;
     }
