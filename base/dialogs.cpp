@@ -1,8 +1,11 @@
-// Centring dialogs on the main window and the OK, Cancel and Help endings.
+// Centring dialogs on the main window, the OK, Cancel and Help endings, the About box and the
+// display font chooser.
 #include "base/dialogs.h"
 
 #include "base/dialog_geometry.h"
 #include "base/program.h"
+#include "base/settings.h"
+#include "platform/commdlg.h"
 #include "platform/help.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
@@ -33,4 +36,24 @@ bool Dialog_Endings(HWND hDlg, WPARAM id, uint32_t help_context, bool (*accept)(
         return true;
     }
     return false;
+}
+
+int ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+    case WM_INITDIALOG: MoveCenter(hDlg); return 1;
+    case WM_COMMAND:
+        if (Dialog_Endings(hDlg, wParam, 0)) return 1;
+        break;
+    }
+    return 0;
+}
+
+bool ChooseDisplayFont(HWND hWnd) {
+    LOGFONT chosen = settings.lf;
+    constexpr uint32_t flags =
+        commdlg::CF_SCREENFONTS | commdlg::CF_INITTOLOGFONTSTRUCT | commdlg::CF_ANSIONLY | commdlg::CF_FORCEFONTEXIST;
+    if (!commdlg::choose_font(hWnd, &chosen, flags, commdlg::SCREEN_FONTTYPE)) return false;
+    chosen.lfFaceName[sizeof chosen.lfFaceName - 1] = '\0';
+    settings.lf = chosen;
+    return true;
 }

@@ -18,3 +18,10 @@ void MoveCenter(HWND hDlg);
 //         if (Dialog_Endings(hDlg, wParam, HC_HWSETUP, take_selection)) return 0;
 //         ... the dialog's own controls ...
 bool Dialog_Endings(HWND hDlg, WPARAM id, uint32_t help_context, bool (*accept)(HWND hDlg) = nullptr);
+
+// The About box: centred, closed by OK or Cancel.
+int ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The font chooser for the display font: screen fonts of the ANSI character set that exist, opened
+// on lf. On OK lf takes the choice and the result is true.
+bool ChooseDisplayFont(HWND hWnd);

@@ -1,6 +1,8 @@
 // The program state and the watchdog's feed.
 #include "base/program.h"
 
+#include "platform/gdi.h"
+
 ProgramState program;
 
 void reset_program_state() { program = ProgramState{}; }
@@ -21,4 +23,11 @@ void WindowText(HWND hWnd) {
 
 void FunctName(char* buffer) {
     if (g_title.funct_name) g_title.funct_name(buffer);
+}
+
+void Mw_draw(HWND hWnd) {
+    user::invalidate_rect(hWnd, nullptr, true);
+    gdi::PAINTSTRUCT ps;
+    gdi::begin_paint(hWnd, &ps);
+    gdi::end_paint(hWnd, &ps);
 }

@@ -64,3 +64,6 @@ struct ShellAnswers {
     FunctionFacts (*facts)() = nullptr;
 };
 void Set_ShellAnswers(const ShellAnswers& answers);
+
+// Clears the client area to the class background: invalidates it with erase and paints nothing.
+void Mw_draw(HWND hWnd);

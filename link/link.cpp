@@ -23,17 +23,18 @@ constexpr uint32_t kAnswerMs = 59;
 constexpr uint32_t kTransmitBoundMs = 1000;
 bool g_tx_stalled = false;
 
-const char* const kPortNotAvailable =
-    "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
-const char* const kNoResponse = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
-
 int16_t open_port() {
     int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
     return id < 0 ? int16_t(-1) : int16_t(id);
 }
 
-// "COM2:19200,n,8,2" and the like for the open port.
-void set_mode(const char* rate_and_format) {
+} // namespace
+
+const char* const kPortNotAvailableText =
+    "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
+const char* const kNoResponseText = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
+
+void set_port_mode(const char* rate_and_format) {
     char mode[32];
     snprintf(mode, sizeof mode, "%s:%s", settings.COMPort, rate_and_format);
     comm::DCB dcb;
@@ -45,10 +46,9 @@ void set_mode(const char* rate_and_format) {
 void set_download_mode() {
     char format[16];
     snprintf(format, sizeof format, "%s,n,8,2", settings.COMBaud);
-    set_mode(format);
+    set_port_mode(format);
 }
 
-// Waits up to 59 ms for the first two bytes of the freshly booted program.
 bool answer_arrived() {
     uint32_t start = kernel::get_tick_count();
     for (;;) {
@@ -61,12 +61,10 @@ bool answer_arrived() {
     }
 }
 
-void warn(HWND hWnd, const char* text) {
+void link_warning(HWND hWnd, const char* text) {
     user::message_beep(MB_ICONEXCLAMATION);
     user::message_box(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
-
-} // namespace
 
 void reset_link_state() {
     com = LinkState{};
@@ -130,7 +128,7 @@ void SendImage(const uint8_t* image, uint16_t length) {
 int16_t StartCom(HWND hWnd, const FunctionLink& link) {
     com.idComDev = open_port();
     if (com.idComDev < 0) {
-        warn(hWnd, kPortNotAvailable);
+        link_warning(hWnd, kPortNotAvailableText);
         return 1;
     }
     g_tx_stalled = false;
@@ -138,7 +136,7 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
         set_download_mode();
         SendImage(link.image->bytes, link.image->length);
         Sleep60();
-        set_mode("4800,n,8,1");
+        set_port_mode("4800,n,8,1");
         comm::flush_comm(com.idComDev, 1);
         if (link.zero_bytes)
             for (int i = 0; i < 4; ++i) cxmit(0x00);
@@ -152,7 +150,7 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
     }
     EndComm();
     BootIdle();
-    warn(hWnd, kNoResponse);
+    link_warning(hWnd, kNoResponseText);
     return 2;
 }
 

@@ -27,3 +27,15 @@ void cxmit(uint8_t byte);
 void ixmit(uint16_t word);
 void Sleep60();
 void SleepMs(int16_t ms);
+
+// The pieces of a link start, for a program that starts its link its own way.
+// The warnings, shown with the system's default caption and the exclamation icon.
+extern const char* const kPortNotAvailableText;
+extern const char* const kNoResponseText;
+void link_warning(HWND hWnd, const char* text);
+// Sets the open port to COMPort + ":" + rate_and_format ("4800,n,8,1"); the download mode is
+// COMPort + ":" + COMBaud + ",n,8,2".
+void set_port_mode(const char* rate_and_format);
+void set_download_mode();
+// Waits up to 59 ms for the first two bytes of the freshly booted program.
+bool answer_arrived();

@@ -4,7 +4,6 @@
 #include "base/dialogs.h"
 #include "platform/types.h"
 
-int ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int HWSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int LMSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 int WINSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -21,5 +21,3 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // the modules below the shell; this installs the shell's answers, which read the function table.
 // InitApplication and reset_shell_state call it.
 void Install_Title();
-// Clears the client area to the class background.
-void Mw_draw(HWND hWnd);

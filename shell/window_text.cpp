@@ -52,10 +52,3 @@ namespace {
 // A program that links the shell has its title from the first statement of main on.
 const bool title_installed = (Install_Title(), true);
 } // namespace
-
-void Mw_draw(HWND hWnd) {
-    user::invalidate_rect(hWnd, nullptr, true);
-    gdi::PAINTSTRUCT ps;
-    gdi::begin_paint(hWnd, &ps);
-    gdi::end_paint(hWnd, &ps);
-}

@@ -1,0 +1,57 @@
+// meterlab's link to the unit: its program from the DSK file, two tries, no demo mode and no idle
+// program; a closed port is 0.
+#include "base/settings.h"
+#include "link/link.h"
+#include "meterlab/dsk_loader.h"
+#include "meterlab/meterlab.h"
+#include "platform/comm.h"
+#include "platform/user.h"
+
+namespace meterlab {
+namespace {
+
+constexpr uint16_t kRxQueue = 4096, kTxQueue = 16;
+// Two records of 18 bytes and their sync bytes.
+constexpr int kThreshold = 36;
+
+} // namespace
+
+int16_t StartCom(HWND hWnd) {
+    const int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
+    if (id < 0) {
+        link_warning(hWnd, kPortNotAvailableText);
+        com.idComDev = 0;
+        return 1;
+    }
+    com.idComDev = int16_t(id);
+    bool answered = false;
+    for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
+        set_download_mode();
+        if (load_DSK("level16.dsk") != 0) return 1; // the caller's End_Funct closes the port
+        Sleep60();
+        set_port_mode("4800,n,8,1");
+        comm::flush_comm(com.idComDev, 1);
+        answered = answer_arrived();
+    }
+    if (!answered) {
+        EndComm();
+        link_warning(hWnd, kNoResponseText);
+        return 2;
+    }
+    comm::enable_comm_notification(com.idComDev, hWnd, kThreshold, -1);
+    comm::get_comm_error(com.idComDev, nullptr);
+    lab.WatchdogCT = 0;
+    com.RS232activ = 1;
+    return 0;
+}
+
+void EndComm() {
+    if (com.idComDev == 0) return;
+    com.RS232activ = 0;
+    reset();
+    comm::close_comm(com.idComDev);
+    com.idComDev = 0;
+    Sleep60();
+}
+
+} // namespace meterlab
