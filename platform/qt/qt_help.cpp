@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,6 +51,7 @@ class HelpWindow : public QWidget {
         setWindowTitle(QStringLiteral("Help"));
         browser_ = new QTextBrowser;
         browser_->setOpenExternalLinks(true);
+        browser_->viewport()->installEventFilter(this); // the mouse's back and forward buttons
 
         auto* bar = new QToolBar;
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -135,6 +137,18 @@ class HelpWindow : public QWidget {
         // The file ends in .HLP: tell the browser it is HTML.
         browser_->setSource(url, QTextDocument::HtmlResource);
         if (at_top) browser_->verticalScrollBar()->setValue(0);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+            if (b == Qt::BackButton || b == Qt::ForwardButton) {
+                b == Qt::BackButton ? browser_->backward() : browser_->forward();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
     }
 
   private:

@@ -91,6 +91,11 @@ TEST_F(HelpViewer, ContentsBackAndForwardByButtonAndKey) {
         QTest::keyClick(browser(w), k.key, k.mods);
         EXPECT_EQ(at(w), QString::fromLatin1(k.want)) << int(k.key);
     }
+    // The mouse's back and forward buttons.
+    QTest::mouseClick(browser(w)->viewport(), Qt::BackButton);
+    EXPECT_EQ(at(w), QStringLiteral("context-221"));
+    QTest::mouseClick(browser(w)->viewport(), Qt::ForwardButton);
+    EXPECT_EQ(at(w), QStringLiteral("contents"));
 }
 
 TEST_F(HelpViewer, FindsInThePageRoundItsEnd) {
