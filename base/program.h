@@ -39,18 +39,11 @@ void WindowText(HWND hWnd);
 // value outside 0 ... 6.
 void FunctName(char* buffer);
 
-// What the file commands, the comment box and printing need to know of the running function.
+// What the file commands, the comment box and the hardcopy need to know of the running function.
 enum FileKind : uint8_t { FILE_NONE = 0, FILE_ERL, FILE_CST }; // what Open and Save read and write
-enum PrintKind : uint8_t {
-    PRINT_PAGE = 0,   // a hardcopy: heading and comment, with no table
-    PRINT_STATISTICS, // the statistics report of the recording
-    PRINT_CHSTATUS,   // a hardcopy of the channel status display's table
-    PRINT_MODIFIER,   // a hardcopy of the modifier's tables
-};
 struct FunctionFacts {
     FileKind file = FILE_NONE;
     uint16_t comment = kFunctionCount; // the entry of Comments it has; kFunctionCount: none
-    PrintKind print = PRINT_PAGE;
 };
 // The running function's facts; for a value outside 0 ... 6 (or without a shell) the defaults.
 FunctionFacts Current_Facts();

@@ -28,7 +28,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .link = {&TestImage, 18, false},
         .help_key = HC_NOOP_KEY,
         .help_menu = HC_NOOP_MENU,
-        .facts = {FILE_NONE, FUNC_NONE, PRINT_PAGE},
+        .facts = {FILE_NONE, FUNC_NONE},
         .paint = Mw_draw,
     },
     {
@@ -39,7 +39,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_RMS,
         .help_menu = HC_RMS,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_RMS, PRINT_PAGE},
+        .facts = {FILE_NONE, FUNC_RMS},
         .paint = Paint_LevelRMS,
         .receive = Rec_LevelRMS,
         .demo = Demo_LevelRMS,
@@ -53,10 +53,11 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_CHSTATUS,
         .help_menu = HC_CHSTATUS,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_CHSTATUS, PRINT_CHSTATUS},
+        .facts = {FILE_NONE, FUNC_CHSTATUS},
         .paint = Paint_ChStatus,
         .receive = Rec_ChStatus,
         .demo = Demo_ChStatus,
+        .hardcopy = {Table_ChStatus, [] { return ChStatus_PageRect(chdisp); }},
     },
     {
         .name = "Peak Level Meter",
@@ -66,7 +67,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_PEAK,
         .help_menu = HC_PEAK,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_PEAK, PRINT_PAGE},
+        .facts = {FILE_NONE, FUNC_PEAK},
         .paint = Paint_LevelPeak24,
         .receive = Rec_LevelPeak24,
         .demo = Demo_LevelPeak24,
@@ -82,7 +83,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .title_file = true,
         .unsaved = &files.ErlNotSaved,
         .watchdog = true,
-        .facts = {FILE_ERL, FUNC_ANALYSER, PRINT_STATISTICS},
+        .facts = {FILE_ERL, FUNC_ANALYSER},
         .start = Start_Analyser,
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
@@ -91,6 +92,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .control = Control_Analyser,
         .link_back = LinkBack_Analyser,
         .link_lost = LinkLost_Analyser,
+        .print = Print_Statistics,
     },
     {
         .name = "Channel Status Modifier",
@@ -103,7 +105,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .title_file = true,
         .unsaved = &files.CstNotSaved,
         .watchdog = true,
-        .facts = {FILE_CST, FUNC_MODIFIER, PRINT_MODIFIER},
+        .facts = {FILE_CST, FUNC_MODIFIER},
         .prepare = Init_ChModify,
         .stop = Stop_ChModify,
         .paint = Paint_ChModify,
@@ -111,6 +113,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .demo = Demo_ChModify,
         .mouse_move = Move_ChModify,
         .mouse_click = Click_ChModify,
+        .hardcopy = {Table_ChModify, [] { return ChStatus_PageRect(cmdisp); }},
     },
     {
         .name = "Error And Level File-Viewer",
@@ -122,11 +125,12 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_menu = HC_FILEVIEWER,
         .title_file = true,
         .unsaved = &files.ErlNotSaved,
-        .facts = {FILE_ERL, FUNC_ANALYSER, PRINT_STATISTICS}, // the analyser's comment
+        .facts = {FILE_ERL, FUNC_ANALYSER}, // the analyser's comment
         .start = Start_FileViewer,
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
         .control = Control_FileViewer,
+        .print = Print_Statistics, // the report of the file shown
     },
 };
 

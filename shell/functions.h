@@ -3,6 +3,7 @@
 // else in the program knows which function does what.
 #pragma once
 
+#include "analyser/printing.h"
 #include "base/program.h"
 #include "link/images.h"
 #include "platform/types.h"
@@ -20,7 +21,7 @@ struct FunctionRow {
     bool title_file;                      // the title shows ": " and the current file's name
     const uint16_t* unsaved;              // with title_file: the flag that adds "*"
     bool watchdog;                        // 255 silent watchdog ticks restart the link
-    FunctionFacts facts;                  // its files, its comment and what Print prints
+    FunctionFacts facts;                  // its file kind and its comment
 
     // Entry points; nullptr where the function has none.
     void (*prepare)();           // before the link starts
@@ -38,6 +39,10 @@ struct FunctionRow {
     // function is stopped).
     void (*link_back)(HWND);
     void (*link_lost)(HWND);
+    // Print: the function's own printout (the statistics report), or else a hardcopy of the page
+    // its table draws; neither where Print is not offered.
+    void (*print)(HWND);
+    HardcopyTable hardcopy;
 };
 
 // The row of function value n; nullptr outside 0 ... 6.
