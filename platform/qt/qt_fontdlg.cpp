@@ -13,18 +13,18 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QIcon>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
-#include <tuple>
 #include <cstdlib>
+#include <tuple>
 
 namespace qtp {
 
@@ -34,7 +34,8 @@ constexpr int kFaceChars = 31; // a face name holds 32 bytes with its terminator
 
 bool slanted(const QString& family, const QString& style) {
     // The database calls oblique styles upright.
-    return QFontDatabase::italic(family, style) || style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive) ||
+    return QFontDatabase::italic(family, style) ||
+           style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive) ||
            style.contains(QLatin1String("Italic"), Qt::CaseInsensitive);
 }
 
@@ -68,7 +69,9 @@ QStringList sorted_styles(const QString& family) {
     return styles;
 }
 
-QString size_text(double points) { return QString::number(points, 'g', 4); }
+QString size_text(double points) {
+    return QString::number(points, 'g', 4);
+}
 
 // Selects the row whose text is text (any case), or none, without the list reporting it.
 void select_row(QListWidget* list, const QString& text) {
@@ -94,11 +97,13 @@ bool fits_face_name(const QString& family) {
 }
 
 QStringList chooser_families(bool ansi_only) {
-    const QStringList all = ansi_only ? QFontDatabase::families(QFontDatabase::Latin) : QFontDatabase::families();
+    const QStringList all =
+        ansi_only ? QFontDatabase::families(QFontDatabase::Latin) : QFontDatabase::families();
     QStringList out;
     // The database also lists generic names ("Serif", "Monospace") that it does not take back.
     for (const QString& family : all)
-        if (!QFontDatabase::isPrivateFamily(family) && fits_face_name(family) && QFontDatabase::hasFamily(family))
+        if (!QFontDatabase::isPrivateFamily(family) && fits_face_name(family) &&
+            QFontDatabase::hasFamily(family))
             out << family;
     return out;
 }
@@ -132,7 +137,8 @@ FontChooser::FontChooser(const QFont& initial, uint32_t flags, QWidget* parent)
         grid->setColumnStretch(c, columns[c].stretch);
     }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Vertical);
-    for (QAbstractButton* b : buttons->buttons()) b->setIcon(QIcon()); // text only, as the program's dialogs
+    for (QAbstractButton* b : buttons->buttons())
+        b->setIcon(QIcon()); // text only, as the program's dialogs
     grid->addWidget(buttons, 1, 3, 2, 1, Qt::AlignTop);
 
     auto* effects = new QGroupBox(QStringLiteral("Effects"));
@@ -261,13 +267,16 @@ void FontChooser::choose_style(const QString& style) {
 }
 
 void FontChooser::fill_sizes() {
-    const QString family = family_list_->currentItem() ? family_list_->currentItem()->text() : family_edit_->text();
+    const QString family =
+        family_list_->currentItem() ? family_list_->currentItem()->text() : family_edit_->text();
     const QString style = style_edit_->text();
-    QList<int> sizes = QFontDatabase::isSmoothlyScalable(family, style) ? QFontDatabase::standardSizes()
-                                                                        : QFontDatabase::pointSizes(family, style);
+    QList<int> sizes = QFontDatabase::isSmoothlyScalable(family, style)
+                           ? QFontDatabase::standardSizes()
+                           : QFontDatabase::pointSizes(family, style);
     if (sizes.isEmpty()) sizes = QFontDatabase::standardSizes();
     QStringList texts;
-    for (int s : sizes) texts << QString::number(s);
+    for (int s : sizes)
+        texts << QString::number(s);
     fill(size_list_, texts);
     select_row(size_list_, size_edit_->text().trimmed());
 }

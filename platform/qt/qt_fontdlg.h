@@ -23,7 +23,7 @@ QStringList chooser_families(bool ansi_only);
 
 class FontChooser : public QDialog {
     Q_OBJECT
-public:
+  public:
     // flags: CF_ANSIONLY offers only Latin families; CF_FORCEFONTEXIST refuses a typed family or
     // style that is not in the lists.
     FontChooser(const QFont& initial, uint32_t flags, QWidget* parent);
@@ -38,7 +38,7 @@ public:
 
     void accept() override;
 
-private:
+  private:
     void choose_family(const QString& family);
     void family_typed(const QString& text);
     void choose_style(const QString& style);
@@ -50,7 +50,7 @@ private:
     bool refuse(QLineEdit* edit, const char* text);
 
     uint32_t flags_;
-    int weight_ = 400;    // of the style last chosen: kept while the family changes
+    int weight_ = 400; // of the style last chosen: kept while the family changes
     bool italic_ = false;
     QStringList families_;
     QLineEdit *family_edit_, *style_edit_, *size_edit_;

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,10 +31,10 @@ constexpr int kWidth = 640, kHeight = 560;
 
 // The find bar's field: Return finds the next place, Shift+Return the previous one.
 class FindField : public QLineEdit {
-public:
+  public:
     std::function<void(bool backward)> find;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             if (find) find(e->modifiers() & Qt::ShiftModifier);
@@ -44,12 +45,13 @@ protected:
 };
 
 class HelpWindow : public QWidget {
-public:
+  public:
     HelpWindow() {
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QStringLiteral("Help"));
         browser_ = new QTextBrowser;
         browser_->setOpenExternalLinks(true);
+        browser_->viewport()->installEventFilter(this); // the mouse's back and forward buttons
 
         auto* bar = new QToolBar;
         bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -102,7 +104,8 @@ public:
         auto* previous_button = new QPushButton(QStringLiteral("&Previous"));
         find_status_ = new QLabel;
         auto* close_button = new QPushButton(QStringLiteral("Close"));
-        for (QPushButton* b : {next_button, previous_button, close_button}) b->setAutoDefault(false);
+        for (QPushButton* b : {next_button, previous_button, close_button})
+            b->setAutoDefault(false);
         connect(next_button, &QPushButton::clicked, this, [this] { find_text(false); });
         connect(previous_button, &QPushButton::clicked, this, [this] { find_text(true); });
         connect(close_button, &QPushButton::clicked, this, [this] { close_find(); });
@@ -136,7 +139,19 @@ public:
         if (at_top) browser_->verticalScrollBar()->setValue(0);
     }
 
-private:
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+            if (b == Qt::BackButton || b == Qt::ForwardButton) {
+                b == Qt::BackButton ? browser_->backward() : browser_->forward();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+
+  private:
     bool has_anchor(const QString& name) const {
         for (QTextBlock b = browser_->document()->begin(); b.isValid(); b = b.next())
             for (auto it = b.begin(); !it.atEnd(); ++it)
@@ -170,7 +185,8 @@ private:
         if (!find_bar_->isVisible()) open_find();
         const QString text = find_field_->text();
         if (text.isEmpty()) return;
-        const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+        const QTextDocument::FindFlags flags =
+            backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
         if (browser_->find(text, flags)) {
             find_status_->clear();
             return;
@@ -235,9 +251,11 @@ bool show_help(HWND owner, const QString& path, const QString& fragment) {
         // that the program's dialogs, modal to the main window, leave it usable.
         g_viewer = new HelpWindow;
         // Beside the window that asked for it (a dialog or the main window), on the screen.
-        const QRect avail = g_viewer->screen() ? g_viewer->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect avail =
+            g_viewer->screen() ? g_viewer->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
         const QWidget* o = top_widget(owner);
-        const QRect placed = help_placement(o ? o->frameGeometry() : QRect(avail.topLeft(), QSize(0, 0)), avail);
+        const QRect placed =
+            help_placement(o ? o->frameGeometry() : QRect(avail.topLeft(), QSize(0, 0)), avail);
         g_viewer->resize(placed.size());
         g_viewer->move(placed.topLeft());
     }
@@ -250,7 +268,9 @@ bool show_help(HWND owner, const QString& path, const QString& fragment) {
     return true;
 }
 
-QWidget* help_window() { return g_viewer; }
+QWidget* help_window() {
+    return g_viewer;
+}
 
 } // namespace qtp
 

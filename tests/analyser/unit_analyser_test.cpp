@@ -5,6 +5,8 @@
 #include "unit/options.h"
 #include "unit/records.h"
 #include "link/dsp_programs.h"
+#include "link/images.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,56 @@ TEST(UnitAnalyser, ScriptLines) {
     EXPECT_FALSE(unit::parse_script("soon error crc on\n", lines, error));
     EXPECT_EQ(error, "line 1: not a time in seconds: soon");
     EXPECT_FALSE(unit::parse_script("3\n", lines, error));
+}
+
+// The unit's core booted with the analyser's program, its output decoded as the PC would.
+struct BootedUnit {
+    unit::Options opt;
+    unit::Timeline tl; // no file
+    unit::Unit u{opt, tl};
+    AnalyserLive pc;
+    int accepted = 0, records = 0;
+    double t = 0;
+    BootedUnit() {
+        const unit::LineMode download{19200, 8, 2, 'n'}, reset{0, 8, 2, 'n'}, records_mode{4800, 8, 1, 'n'};
+        u.line(download, 0);
+        u.line(reset, 0);
+        u.line(download, 0.056);
+        u.received(AnalyserImage.bytes, AnalyserImage.length, 0.112);
+        u.line(records_mode, 0.168);
+        t = 0.168;
+    }
+    // Runs the unit for the given seconds; returns the seconds in which no byte came.
+    double run(double seconds) {
+        double quiet = 0, last = t;
+        for (const double end = t + seconds; t < end; t += 0.0005) {
+            const std::vector<uint8_t> out = u.tick(t);
+            if (out.empty()) continue;
+            quiet = std::max(quiet, t - last);
+            last = t;
+            for (uint8_t b : out) {
+                records += b == 255 && pc.m.bytenum != 0;
+                accepted += analyser_byte(pc, b, MeterParams{});
+            }
+        }
+        return quiet;
+    }
+};
+
+TEST(UnitAnalyser, CorruptedShareAndPauseOnTheLine) {
+    BootedUnit b;
+    b.opt.scenario.corrupt = 0.25;
+    b.run(20);
+    ASSERT_GT(b.records, 300); // 26-byte records at 480 bytes a second
+    const double share = 1.0 - double(b.accepted) / b.records;
+    EXPECT_NEAR(share, 0.25, 0.06);
+
+    b.opt.scenario.corrupt = 0;
+    b.opt.scenario.pause_secs = 1.5;
+    ++b.opt.scenario.pause_count;
+    const int before = b.accepted;
+    EXPECT_NEAR(b.run(4), 1.5, 0.1) << "no byte for the pause";
+    EXPECT_GT(b.accepted, before + 40) << "then the records go on, all of them good";
 }
 
 } // namespace

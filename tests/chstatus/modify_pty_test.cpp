@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
+#include "function_pty.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,6 @@
 namespace {
 
 using linktest::Event;
-using linktest::TempWindir;
-using linktest::UnitProcess;
-
-LRESULT modifier_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
-        Rec_ChModify(h);
-        return 0;
-    }
-    return user::def_window_proc(h, m, w, l);
-}
 
 std::string hex(const uint8_t* b) {
     static const char d[] = "0123456789abcdef";
@@ -43,29 +34,12 @@ std::string hex(const uint8_t* b) {
     return s;
 }
 
-class ModifierOverPty : public testing::Test {
+class ModifierOverPty : public FunctionOverPty {
 protected:
-    void SetUp() override {
-        reset_system_state();
-        program.ID_Demo = 7;
-        user::WindowClass wc{"CmPty", 0, modifier_proc, nullptr, RGB(192, 192, 192), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("CmPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 838, 0);
-        ASSERT_NE(hwnd, 0);
-        program.hKIVWnd = hwnd;
-    }
-    void TearDown() override {
-        EndComm();
-        headless::reset();
-    }
+    void SetUp() override { open_window(Rec_ChModify, 1016, 838); }
     void start(const std::vector<std::string>& options) {
-        unit = std::make_unique<UnitProcess>(win.path(), options);
-        ASSERT_TRUE(unit->running());
-        win.map_port(2, unit->link());
-        program.functsel = FUNC_MODIFIER;
         Init_ChModify();
-        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-        ASSERT_EQ(com.RS232activ, 1);
+        start_unit(options, FUNC_MODIFIER);
         Paint_ChModify(hwnd);
     }
     // The blocks the state gives, as the unit's timeline writes them.
@@ -94,14 +68,6 @@ protected:
         EXPECT_TRUE(ok) << want.first << " / " << want.second;
         return found;
     }
-    size_t count(const std::string& text) {
-        const std::vector<std::string> t = headless::texts(hwnd);
-        return size_t(std::count(t.begin(), t.end(), text));
-    }
-
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
-    HWND hwnd = 0;
 };
 
 TEST_F(ModifierOverPty, DefaultConsumerBlockReachesTheUnit) {

@@ -303,7 +303,7 @@ TEST_F(ModifyWindow, HelpContextsOfTheDialogs) {
     };
     for (const Case& c : cases) {
         OutState.professional = c.professional;
-        headless::script_dialog(c.dialog, [](HWND h) { headless::press(h, IDC_CM_HELP); });
+        headless::script_dialog(c.dialog, [](HWND h) { headless::press(h, IDC_HELP); });
         const size_t before = headless::help_calls().size();
         Click_ChModify(hwnd, kSf1X, int16_t(row_y(c.row)));
         ASSERT_EQ(headless::help_calls().size(), before + 1) << c.row;

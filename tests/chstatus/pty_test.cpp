@@ -15,6 +15,7 @@
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
+#include "function_pty.h"
 
 #include <gtest/gtest.h>
 
@@ -27,50 +28,15 @@
 namespace {
 
 using linktest::PtyPair;
-using linktest::TempWindir;
-using linktest::UnitProcess;
 
-LRESULT chstatus_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
-        Rec_ChStatus(h);
-        return 0;
-    }
-    return user::def_window_proc(h, m, w, l);
-}
-
-class ChStatusOverPty : public testing::Test {
+class ChStatusOverPty : public FunctionOverPty {
 protected:
-    void SetUp() override {
-        reset_system_state();
-        program.ID_Demo = 7;
-        user::WindowClass wc{"ChPty", 0, chstatus_proc, nullptr, RGB(192, 192, 192), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("ChPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 638, 0);
-        ASSERT_NE(hwnd, 0);
-        program.hKIVWnd = hwnd;
-    }
-    void TearDown() override {
-        EndComm();
-        headless::reset();
-    }
+    void SetUp() override { open_window(Rec_ChStatus, 1016, 638); }
     // kivunit with the options as COM2, the channel status program started and the page painted.
     void start(const std::vector<std::string>& options) {
-        unit = std::make_unique<UnitProcess>(win.path(), options);
-        ASSERT_TRUE(unit->running());
-        win.map_port(2, unit->link());
-        program.functsel = FUNC_CHSTATUS;
-        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-        ASSERT_EQ(com.RS232activ, 1);
+        start_unit(options, FUNC_CHSTATUS);
         Paint_ChStatus(hwnd);
     }
-    size_t count(const std::string& text) {
-        const std::vector<std::string> t = headless::texts(hwnd);
-        return size_t(std::count(t.begin(), t.end(), text));
-    }
-
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
-    HWND hwnd = 0;
 };
 
 TEST_F(ChStatusOverPty, ProfessionalBlockIsShown) {

@@ -45,7 +45,8 @@ struct SimulatedUnit {
         const double t = now_ms / 1000.0;
         u->line(pty.line(), t);
         uint8_t buf[4096];
-        for (ssize_t n; (n = pty.read(buf, sizeof buf)) > 0;) u->received(buf, size_t(n), t);
+        for (ssize_t n; (n = pty.read(buf, sizeof buf)) > 0;)
+            u->received(buf, size_t(n), t);
         const std::vector<uint8_t> out = u->tick(t);
         if (out.empty() || com.idComDev < 0) return;
         comm::COMSTAT before;
@@ -67,7 +68,9 @@ struct SimulatedUnit {
 };
 
 SimulatedUnit* g_unit = nullptr;
-uint32_t unit_clock() { return g_unit->now_ms; }
+uint32_t unit_clock() {
+    return g_unit->now_ms;
+}
 void unit_sleep(uint32_t ms) {
     for (uint32_t i = 0; i < ms; ++i) {
         ++g_unit->now_ms;
@@ -76,7 +79,7 @@ void unit_sleep(uint32_t ms) {
 }
 
 class AnswerDeadline : public FreshLink {
-protected:
+  protected:
     void TearDown() override {
         FreshLink::TearDown();
         kernel::set_tick_source(nullptr, nullptr);

@@ -6,9 +6,9 @@
 #include "qt_test_util.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QKeyEvent>
 
 #include <cstring>
 
@@ -34,16 +34,19 @@ void type_into(QLineEdit* edit, const QString& text) {
 }
 
 class FontChooserFamilies : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
-        for (const char* file : {"font-31.ttf", "font-32.ttf", "font-omega.ttf", "font-umlaut.ttf", "font-greek.ttf"}) {
-            int id = QFontDatabase::addApplicationFont(QStringLiteral(KIV_TEST_DATA "/") + QLatin1String(file));
+        for (const char* file :
+             {"font-31.ttf", "font-32.ttf", "font-omega.ttf", "font-umlaut.ttf", "font-greek.ttf"}) {
+            int id =
+                QFontDatabase::addApplicationFont(QStringLiteral(KIV_TEST_DATA "/") + QLatin1String(file));
             ASSERT_GE(id, 0) << file;
             ids().push_back(id);
         }
     }
     static void TearDownTestSuite() {
-        for (int id : ids()) QFontDatabase::removeApplicationFont(id);
+        for (int id : ids())
+            QFontDatabase::removeApplicationFont(id);
         ids().clear();
     }
     static std::vector<int>& ids() {
@@ -57,11 +60,11 @@ TEST_F(FontChooserFamilies, OffersWhatAFaceNameHoldsWhole) {
         const QString& family;
         bool installed_ansi, offered_ansi, offered_any;
     } cases[] = {
-        {k31, true, true, true},        // 31 characters: just fits
-        {k32, true, false, false},      // one too many: would come back cut
-        {kOmega, true, false, false},   // outside Windows-1252: would come back with '?'
-        {kUmlaut, true, true, true},    // Windows-1252 beyond ASCII
-        {kGreek, false, false, true},   // no Latin: not for "ANSI character sets only"
+        {k31, true, true, true},      // 31 characters: just fits
+        {k32, true, false, false},    // one too many: would come back cut
+        {kOmega, true, false, false}, // outside Windows-1252: would come back with '?'
+        {kUmlaut, true, true, true},  // Windows-1252 beyond ASCII
+        {kGreek, false, false, true}, // no Latin: not for "ANSI character sets only"
     };
     const QStringList ansi = qtp::chooser_families(true), any = qtp::chooser_families(false);
     for (const Case& c : cases) {
@@ -101,14 +104,16 @@ TEST_F(FontChooserFamilies, AChosenFamilyComesBackFromItsFaceName) {
 }
 
 TEST_F(FontChooserFamilies, ATypedFontOrStyleThatDoesNotExistIsRefused) {
-    const uint32_t force = commdlg::CF_INITTOLOGFONTSTRUCT | commdlg::CF_ANSIONLY | commdlg::CF_FORCEFONTEXIST;
+    const uint32_t force =
+        commdlg::CF_INITTOLOGFONTSTRUCT | commdlg::CF_ANSIONLY | commdlg::CF_FORCEFONTEXIST;
     struct Case {
         const char* family;
         const char* style;
         const char* size;
         const char* refusal; // nullptr: taken
     } cases[] = {
-        {"No Such Font", nullptr, nullptr, "There is no font with that name.\nChoose a font from the list of fonts."},
+        {"No Such Font", nullptr, nullptr,
+         "There is no font with that name.\nChoose a font from the list of fonts."},
         {"KIV Test Sans Long Name 32 Chars", nullptr, nullptr,
          "There is no font with that name.\nChoose a font from the list of fonts."},
         {"dejavu serif", "Heavy", nullptr,

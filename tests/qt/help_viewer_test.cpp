@@ -21,17 +21,20 @@ QRect help_placement(const QRect& owner, const QRect& avail);
 namespace {
 
 class HelpViewer : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("KIV1.HLP"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        QByteArray html = "<html><head><title>KIV-1 Help</title></head><body>"
-                          "<h1 id=\"contents\">Contents</h1><p><a href=\"#context-221\">Level Meter Setup</a></p>";
-        for (int i = 0; i < 100; ++i) html += "<p>filler</p>";
+        QByteArray html =
+            "<html><head><title>KIV-1 Help</title></head><body>"
+            "<h1 id=\"contents\">Contents</h1><p><a href=\"#context-221\">Level Meter Setup</a></p>";
+        for (int i = 0; i < 100; ++i)
+            html += "<p>filler</p>";
         html += "<h2 id=\"context-221\">Level Meter Setup</h2><p>The first needle.</p>";
-        for (int i = 0; i < 100; ++i) html += "<p>more</p>";
+        for (int i = 0; i < 100; ++i)
+            html += "<p>more</p>";
         html += "<p>The second needle.</p></body></html>";
         f.write(html);
     }
@@ -61,8 +64,8 @@ protected:
 TEST_F(HelpViewer, ContentsBackAndForwardByButtonAndKey) {
     QWidget* w = open("context-221");
     ASSERT_NE(w, nullptr);
-    QToolButton *contents = button(w, QStringLiteral("&Contents")), *back = button(w, QStringLiteral("&Back")),
-                *forward = button(w, QStringLiteral("&Forward"));
+    QToolButton *contents = button(w, QStringLiteral("&Contents")),
+                *back = button(w, QStringLiteral("&Back")), *forward = button(w, QStringLiteral("&Forward"));
     ASSERT_TRUE(contents && back && forward);
     EXPECT_FALSE(back->isEnabled());
     QTest::mouseClick(contents, Qt::LeftButton);
@@ -88,6 +91,11 @@ TEST_F(HelpViewer, ContentsBackAndForwardByButtonAndKey) {
         QTest::keyClick(browser(w), k.key, k.mods);
         EXPECT_EQ(at(w), QString::fromLatin1(k.want)) << int(k.key);
     }
+    // The mouse's back and forward buttons.
+    QTest::mouseClick(browser(w)->viewport(), Qt::BackButton);
+    EXPECT_EQ(at(w), QStringLiteral("context-221"));
+    QTest::mouseClick(browser(w)->viewport(), Qt::ForwardButton);
+    EXPECT_EQ(at(w), QStringLiteral("contents"));
 }
 
 TEST_F(HelpViewer, FindsInThePageRoundItsEnd) {
@@ -115,7 +123,8 @@ TEST_F(HelpViewer, FindsInThePageRoundItsEnd) {
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(browser(w)->textCursor().position(), second); // the place stays
     bool told = false;
-    for (auto* l : w->findChildren<QLabel*>()) told = told || l->text() == QLatin1String("Not found");
+    for (auto* l : w->findChildren<QLabel*>())
+        told = told || l->text() == QLatin1String("Not found");
     EXPECT_TRUE(told);
 
     // Escape closes the find bar first, then the viewer.
