@@ -1,29 +1,16 @@
-// The Print command: the statistics report, or the hardcopy of the channel status tables: a
-// heading, the function's screen page mapped across the paper between the margins, and the
-// function's comment below it.
+// The hardcopy of a function's tables: a heading, the function's screen page mapped across the
+// paper between the margins, and the function's comment below it.
 #include "analyser/print_job.h"
 #include "analyser/printing.h"
 #include "base/program.h"
-#include "chstatus/chmodify_display.h"
-#include "chstatus/chstatus_display.h"
-#include "resources/kiv1_ids.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The table a function prints and the page it was laid out on at the last paint.
-struct HardcopyTable {
-    RECT page;
-    void (*draw)(gdi::HDC hDC, uint16_t printer) = nullptr;
-};
-
-HardcopyTable table_of_function() {
-    if (program.functsel == FUNC_CHSTATUS) return {ChStatus_PageRect(chdisp), Table_ChStatus};
-    if (program.functsel == FUNC_MODIFIER) return {ChStatus_PageRect(cmdisp), Table_ChModify};
-    return {};
-}
+// The table of the hardcopy in progress (one at a time: printing is modal).
+HardcopyTable g_table;
 
 void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
     char name[32] = {};
@@ -34,18 +21,18 @@ void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
     Print_ReleaseFont(hDC, sheet);
 
     const PrintPage& page = sheet.page;
-    const HardcopyTable table = table_of_function();
-    const HardcopyMapping map = Hardcopy_Mapping(page, table.page, sheet.L);
+    const RECT screen = g_table.page ? g_table.page() : RECT{};
+    const HardcopyMapping map = Hardcopy_Mapping(page, screen, sheet.L);
     int16_t below = int16_t(page.origin.y + 2 * sheet.L); // where the comment follows without a picture
-    if (table.draw && map.fits) {
+    if (g_table.draw && map.fits) {
         gdi::set_map_mode(hDC, gdi::MM_ISOTROPIC);
         gdi::set_window_ext(hDC, map.window.cx, map.window.cy);
         gdi::set_viewport_ext(hDC, map.viewport.cx, map.viewport.cy);
         // The isotropic scale is the vertical one: the page's left edge goes to the left margin
         // at that scale.
         const SIZE scaled = gdi::get_viewport_ext(hDC);
-        gdi::set_viewport_org(hDC, Hardcopy_OriginX(page, table.page, scaled.cx), map.origin_y);
-        table.draw(hDC, 1);
+        gdi::set_viewport_org(hDC, Hardcopy_OriginX(page, screen, scaled.cx), map.origin_y);
+        g_table.draw(hDC, 1);
         below = map.Vy;
     }
 
@@ -64,10 +51,8 @@ void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
 
 } // namespace
 
-void Hardcopy(HWND hWnd) {
-    if (program.functsel == FUNC_ANALYSER || program.functsel == FUNC_FILEVIEWER) {
-        Print_Statistics(hWnd);
-        return;
-    }
+void Print_Hardcopy(HWND hWnd, const HardcopyTable& table) {
+    g_table = table;
     Print_Copies(hWnd, "KIV1 Hardcopy", hardcopy_page);
+    g_table = HardcopyTable{};
 }

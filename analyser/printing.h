@@ -3,16 +3,21 @@
 #pragma once
 
 #include "analyser/print_layout.h"
+#include "platform/gdi.h"
 #include "platform/types.h"
 #include "resources/kiv1_ids.h"
 
 #include <cstdint>
 
-// The controls of "PAGEBOX" and its help context are in resources/kiv1_ids.h.
-
-// The Print command: the statistics report for the analyser and the file viewer, otherwise a
-// hardcopy of the function's page under a heading, with the function's comment.
-void Hardcopy(HWND hWnd);
+// The picture of a function's hardcopy: its table drawing (printer flag 1: the caller has set
+// mapping and origin) and the page that the table was laid out on at the last paint.
+struct HardcopyTable {
+    void (*draw)(gdi::HDC hDC, uint16_t printer) = nullptr;
+    RECT (*page)() = nullptr;
+};
+// The hardcopy of the current function: a heading with its name, the table's page mapped across
+// the paper between the margins, and the function's comment below it.
+void Print_Hardcopy(HWND hWnd, const HardcopyTable& table);
 // The one-page statistics report of the recording, after the save question for unsaved data.
 void Print_Statistics(HWND hWnd);
 // Dialog procedure of "PAGEBOX".

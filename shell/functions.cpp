@@ -54,6 +54,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .paint = Paint_ChStatus,
         .receive = Rec_ChStatus,
         .demo = Demo_ChStatus,
+        .hardcopy = {Table_ChStatus, [] { return ChStatus_PageRect(chdisp); }},
     },
     {
         .name = "Peak Level Meter",
@@ -86,6 +87,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .control = Control_Analyser,
         .link_back = LinkBack_Analyser,
         .link_lost = LinkLost_Analyser,
+        .print = Print_Statistics,
     },
     {
         .name = "Channel Status Modifier",
@@ -105,6 +107,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .demo = Demo_ChModify,
         .mouse_move = Move_ChModify,
         .mouse_click = Click_ChModify,
+        .hardcopy = {Table_ChModify, [] { return ChStatus_PageRect(cmdisp); }},
     },
     {
         .name = "Error And Level File-Viewer",
@@ -120,6 +123,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
         .control = Control_FileViewer,
+        .print = Print_Statistics, // the report of the file shown
     },
 };
 

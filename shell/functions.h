@@ -3,6 +3,7 @@
 // else in the program knows which function does what.
 #pragma once
 
+#include "analyser/printing.h"
 #include "base/program.h"
 #include "link/images.h"
 #include "platform/types.h"
@@ -37,6 +38,10 @@ struct FunctionRow {
     // function is stopped).
     void (*link_back)(HWND);
     void (*link_lost)(HWND);
+    // Print: the function's own printout (the statistics report), or else a hardcopy of the page
+    // its table draws; neither where Print is not offered.
+    void (*print)(HWND);
+    HardcopyTable hardcopy;
 };
 
 // The row of function value n; nullptr outside 0 ... 6.

@@ -160,6 +160,13 @@ bool Receive_Funct(HWND hWnd) {
     return true;
 }
 
+void Hardcopy(HWND hWnd) {
+    const FunctionRow* row = current_function();
+    if (!row) return;
+    if (row->print) row->print(hWnd);
+    else if (row->hardcopy.draw) Print_Hardcopy(hWnd, row->hardcopy);
+}
+
 bool Timer_Funct(HWND hWnd, WPARAM id) {
     if (id == program.ID_Demo && program.DemoMode) return demo_tick(hWnd);
     if (id == program.ID_Watchdog) return watchdog_tick(hWnd);

@@ -15,3 +15,5 @@ void SetPosition(HWND hWnd);
 bool Receive_Funct(HWND hWnd);
 // WM_TIMER; returns false when the message is to pass on.
 bool Timer_Funct(HWND hWnd, WPARAM id);
+// The Print command: the function's printout, or the hardcopy of its tables.
+void Hardcopy(HWND hWnd);

@@ -4,6 +4,7 @@
 #include "platform/commdlg.h"
 #include "platform/help.h"
 #include "platform/resource.h"
+#include "resources/kiv1_ids.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 #include <cstring>
@@ -93,14 +94,14 @@ TEST_F(PageSetupTest, OkStoresTheMarginsLimitedAndCancelKeepsThem) {
 TEST_F(PageSetupTest, HelpOpensItsPageAndTheDialogStays) {
     bool open_after = false;
     run([&](HWND hDlg) {
-        headless::press(hDlg, IDC_PAGE_HELP);
+        headless::press(hDlg, IDC_HELP);
         open_after = headless::dialog_open(hDlg);
     });
     EXPECT_TRUE(open_after);
     ASSERT_EQ(headless::help_calls().size(), 1u);
     EXPECT_EQ(headless::help_calls()[0].file, "KIV1.HLP");
     EXPECT_EQ(headless::help_calls()[0].command, help::HELP_CONTEXT);
-    EXPECT_EQ(headless::help_calls()[0].data, kHelpPageSetup);
+    EXPECT_EQ(headless::help_calls()[0].data, HC_PAGESETUP);
 }
 
 TEST_F(PageSetupTest, FontIsTakenAtOnceAndCancelDoesNotUndoIt) {

@@ -2,8 +2,10 @@
 // font, the save question before printing and the file texts while recording or unsaved.
 #include "analyser/analyser_state.h"
 #include "analyser/printing.h"
+#include "analyser/statistics_dialogs.h"
 #include "base/file_state.h"
 #include "platform/commdlg.h"
+#include "shell/switching.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/printing/printed.h"
 
@@ -207,10 +209,16 @@ TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
     }
 }
 
-TEST_F(StatisticsPrintTest, FileViewerPrintsTheAnalysersComment) {
+TEST_F(StatisticsPrintTest, FileViewerPrintsTheCommentItsCommentDialogEdits) {
     program.functsel = FUNC_FILEVIEWER;
-    std::strcpy(program.Comments[FUNC_ANALYSER], "viewer note");
     std::strcpy(program.Comments[FUNC_FILEVIEWER], "not this one");
+    headless::script_dialog("COMMENTBOX", [](HWND hDlg) {
+        headless::type(hDlg, 1020, "viewer note");
+        headless::press(hDlg, IDOK);
+    });
+    user::dialog_box(program.hKIVWnd, "COMMENTBOX", COMMENT);
+    ASSERT_STREQ(program.Comments[FUNC_ANALYSER], "viewer note");
+    files.ErlNotSaved = 0; // saved since: no question before the print
     printed::print_copies(1);
     Hardcopy(program.hKIVWnd);
     ASSERT_EQ(jobs().size(), 1u);
