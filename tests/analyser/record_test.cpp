@@ -285,6 +285,24 @@ TEST_F(AnalyserRecord, DemoCycleFullScaleThenMinusTenDecibels) {
     EXPECT_EQ(demo.rectime, 7 * 8);
 }
 
+TEST_F(AnalyserRecord, GarbledStreamKeepsTheRecordingInItsBounds) {
+    start_at(0);
+    uint32_t x = 12345;
+    std::vector<uint8_t> bytes(200000);
+    for (uint8_t& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        const uint8_t r = uint8_t(x >> 24);
+        b = r < 12 ? 255 : r < 200 ? uint8_t(r & 15) : r; // syncs, nibbles and stray bytes
+    }
+    const antest::Fed f = feed(s, bytes);
+    EXPECT_GT(f.accepted, 0);
+    EXPECT_LE(analyser.CurStep, 5999);
+    EXPECT_LE(analyser.Term, 5999);
+    EXPECT_EQ(analyser.ViewEnd, analyser.ViewStart + 300);
+    EXPECT_LE(analyser.ViewEnd, 6000);
+    for (int step = kRecordSteps; step < kPresetEntries; ++step) EXPECT_EQ(step_level_l(step), kNoStepData) << step;
+}
+
 TEST(DateText, TwoDigitsOfTheYear) {
     struct Case {
         int year, mon, day, hour, min;
