@@ -32,8 +32,8 @@ constexpr commdlg::FileFilter kAllFilter = {"All Files (*.*)", "*.*"};
 
 std::string g_start_file;
 
-bool is_erl_function() { return program.functsel == FUNC_ANALYSER || program.functsel == FUNC_FILEVIEWER; }
-bool is_cst_function() { return program.functsel == FUNC_MODIFIER; }
+bool is_erl_function() { return Current_Facts().file == FILE_ERL; }
+bool is_cst_function() { return Current_Facts().file == FILE_CST; }
 
 // The names a start or reset gives: a name is asked for before they are written.
 bool is_default_name(const char* name) { return !strcasecmp(name, "new.erl") || !strcasecmp(name, "new.cst"); }

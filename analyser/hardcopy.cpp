@@ -45,7 +45,8 @@ void hardcopy_page(gdi::HDC hDC, PrintSheet& sheet) {
     static const char kComment[] = "Comment:";
     gdi::text_out(hDC, 0, 0, kComment, int(sizeof kComment - 1));
     const int16_t x = int16_t(gdi::get_text_extent(hDC, kComment, int(sizeof kComment - 1)).cx + sheet.L);
-    const char* comment = program.functsel < 7 ? program.Comments[program.functsel] : "";
+    const uint16_t slot = Current_Facts().comment;
+    const char* comment = slot < kFunctionCount ? program.Comments[slot] : "";
     Print_TextRows(hDC, sheet, x, 0, comment, sizeof program.Comments[0]);
 }
 

@@ -22,7 +22,7 @@ constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE,
 
 constexpr size_t kTextPlace = 255;
 
-uint16_t comment_slot() { return program.functsel == FUNC_FILEVIEWER ? FUNC_ANALYSER : program.functsel; }
+uint16_t comment_slot() { return Current_Facts().comment; }
 
 // Reads a field of at most 255 characters into place when it differs; true when it did.
 bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
@@ -49,9 +49,10 @@ void show_statistics(HWND hDlg) {
 
 // OK of the comment box: a changed comment marks the function's data unsaved.
 bool take_comment(HWND hDlg) {
-    if (comment_slot() < 7 && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-        if (comment_slot() == FUNC_ANALYSER) files.ErlNotSaved = 1;
-        if (program.functsel == FUNC_MODIFIER) files.CstNotSaved = 1;
+    if (comment_slot() < kFunctionCount && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
+        const FileKind file = Current_Facts().file;
+        if (file == FILE_ERL) files.ErlNotSaved = 1;
+        if (file == FILE_CST) files.CstNotSaved = 1;
     }
     return true;
 }
@@ -72,7 +73,7 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         char name[32] = {};
         FunctName(name);
         user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
-        if (comment_slot() < 7) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
+        if (comment_slot() < kFunctionCount) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
         return 1;
     }
     case WM_COMMAND:

@@ -10,10 +10,12 @@ void reset_program_state() { program = ProgramState{}; }
 void Watchdog_Feed() { program.WatchdogCT = 0; }
 
 namespace {
-TitleHooks g_title;
+ShellAnswers g_title;
 }
 
-void Set_TitleHooks(const TitleHooks& hooks) { g_title = hooks; }
+void Set_ShellAnswers(const ShellAnswers& answers) { g_title = answers; }
+
+FunctionFacts Current_Facts() { return g_title.facts ? g_title.facts() : FunctionFacts{}; }
 
 void WindowText(HWND hWnd) {
     if (g_title.window_text) g_title.window_text(hWnd);

@@ -57,11 +57,7 @@ void arrow(HWND hDlg, WPARAM code, HWND hCtl) {
 
 bool take_values(HWND hDlg) {
     for (const Row& row : kRows) read_row(hDlg, row, true);
-    const LmCommit c = lm_commit(g_lm);
-    settings.LMyscmax = c.LMyscmax;
-    settings.LMyscmin = c.LMyscmin;
-    settings.LMyswitch = c.LMyswitch;
-    settings.OverMax = c.OverMax;
+    lm_store(lm_commit(g_lm), settings, false); // the hold time stays
     return true;
 }
 
@@ -71,11 +67,7 @@ int LMSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         MoveCenter(hDlg);
-        g_lm = LmWorking{};
-        g_lm.tempLMyscmax = settings.LMyscmax;
-        g_lm.tempLMyscmin = settings.LMyscmin;
-        g_lm.tempLMyswitch = settings.LMyswitch;
-        g_lm.tempovrmax = int16_t(settings.OverMax);
+        g_lm = lm_working(settings);
         for (const Row& row : kRows) show_row(hDlg, row);
         return 1;
     case WM_VSCROLL: arrow(hDlg, wParam, HIWORD(uint32_t(lParam))); return 0;

@@ -11,14 +11,8 @@ uint16_t magnitude_level(uint16_t m) {
 
 void level16_peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, int16_t& ct, uint16_t& hold1,
                          uint16_t HoldTime) {
-    // As the other meters: within 2 of the shown level refreshes it, compared without wrapping.
-    if (v < uint32_t(max) + 2) {
-        max = v;
-        fall = 0;
-    } else {
-        fall = 1;
-    }
-    if (v < uint32_t(hold) + 2) {
+    bar_update(v, max, fall);
+    if (refreshes(v, hold)) {
         hold = v;
         ct = int16_t(HoldTime);
     } else {
@@ -29,7 +23,7 @@ void level16_peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& ho
             ct = int16_t(HoldTime);
         }
     }
-    if (v < uint32_t(hold1) + 2) hold1 = v;
+    if (refreshes(v, hold1)) hold1 = v;
 }
 
 namespace {

@@ -10,17 +10,19 @@ MeterParams current_meter_params() {
     return {settings.OverMax, settings.HoldCycles, settings.IgnErr};
 }
 
-void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
-                 uint16_t& overhold, uint16_t HoldCycles) {
-    // Values within 2 (0.05 dB) of the shown level refresh it. The sums are taken without
-    // wrapping, so that a bar or hold at 65534 or 65535 is not taken for a loud one.
-    if (v < uint32_t(max) + 2) {
+void bar_update(uint16_t v, uint16_t& max, uint16_t& fall) {
+    if (refreshes(v, max)) {
         max = v;
         fall = 0;
     } else {
         fall = 1;
     }
-    if (v < uint32_t(hold) + 2) {
+}
+
+void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
+                 uint16_t& overhold, uint16_t HoldCycles) {
+    bar_update(v, max, fall);
+    if (refreshes(v, hold)) {
         hold = v;
         ct = HoldCycles;
     } else {
@@ -31,7 +33,7 @@ void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint
             ct = HoldCycles;
         }
     }
-    if (v < uint32_t(hold1) + 2) hold1 = v;
+    if (refreshes(v, hold1)) hold1 = v;
     // A shortened hold time takes effect at once.
     if (ct > HoldCycles) ct = HoldCycles;
     if (overhold > HoldCycles) overhold = HoldCycles;

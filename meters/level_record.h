@@ -45,6 +45,11 @@ constexpr uint16_t kHoldCandidateReset = 8000;
 constexpr uint8_t kSync = 255;
 constexpr uint8_t kStatusPos = 25, kCheckPos = 26, kMaxPos = 30;
 
+// Whether v refreshes a shown level: louder, or within 2 (0.05 dB), compared without wrapping, so
+// that a level at 65534 or 65535 is not taken for a loud one.
+constexpr bool refreshes(uint16_t v, uint16_t level) { return v < uint32_t(level) + 2; }
+// The bar of a channel: a refreshing v stops its fall, else it falls.
+void bar_update(uint16_t v, uint16_t& max, uint16_t& fall);
 // Peak update of one channel with a new peak word v (bar, hold, hold candidate).
 void peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                  uint16_t& overhold, uint16_t HoldCycles);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+struct Settings;
+
 // The five values of the dialog, in the order of its rows.
 enum class LmValue { Max, Min, Warn, Hold, Count };
 
@@ -52,3 +54,9 @@ void lm_format_hold(double v, char* buffer, size_t size);
 
 // OK: the scale, the warning level inside it, the hold time in 1/20 s and the count.
 LmCommit lm_commit(const LmWorking& w);
+
+// The working copies as the dialog opens: the settings, the hold time in seconds with its
+// hundredths (so that opening and confirming keeps e.g. 0.25 s).
+LmWorking lm_working(const Settings& s);
+// The committed values into the settings; the hold time only for a dialog that has it.
+void lm_store(const LmCommit& c, Settings& s, bool hold);

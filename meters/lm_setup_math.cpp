@@ -1,6 +1,8 @@
 // Level Meter Setup arithmetic: rounding, limits, arrow steps, the hold-time text and the commit.
 #include "meters/lm_setup.h"
 
+#include "base/settings.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -115,4 +117,22 @@ LmCommit lm_commit(const LmWorking& w) {
     c.HoldCycles = uint16_t(cycles); // truncated
     c.OverMax = uint16_t(w.tempovrmax);
     return c;
+}
+
+LmWorking lm_working(const Settings& s) {
+    LmWorking w;
+    w.tempLMyscmax = s.LMyscmax;
+    w.tempLMyscmin = s.LMyscmin;
+    w.tempLMyswitch = s.LMyswitch;
+    w.tempovrmax = int16_t(s.OverMax);
+    w.temphold = s.HoldCycles / 20.0;
+    return w;
+}
+
+void lm_store(const LmCommit& c, Settings& s, bool hold) {
+    s.LMyscmax = c.LMyscmax;
+    s.LMyscmin = c.LMyscmin;
+    s.LMyswitch = c.LMyswitch;
+    if (hold) s.HoldCycles = c.HoldCycles;
+    s.OverMax = c.OverMax;
 }

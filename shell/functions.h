@@ -21,6 +21,7 @@ struct FunctionRow {
     bool title_file;                      // the title shows ": " and the current file's name
     const uint16_t* unsaved;              // with title_file: the flag that adds "*"
     bool watchdog;                        // 255 silent watchdog ticks restart the link
+    FunctionFacts facts;                  // its file kind and its comment
 
     // Entry points; nullptr where the function has none.
     void (*prepare)();           // before the link starts

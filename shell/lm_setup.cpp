@@ -78,12 +78,7 @@ void arrow(HWND hDlg, WPARAM code, HWND hCtl) {
 // OK: every edit into the working copy, held to its range, then into the settings.
 bool commit(HWND hDlg) {
     for (const Row& row : kRows) read_row(hDlg, row, true);
-    LmCommit c = lm_commit(lm.w);
-    settings.LMyscmax = c.LMyscmax;
-    settings.LMyscmin = c.LMyscmin;
-    settings.LMyswitch = c.LMyswitch;
-    settings.HoldCycles = c.HoldCycles;
-    settings.OverMax = c.OverMax;
+    lm_store(lm_commit(lm.w), settings, true);
     return true;
 }
 
@@ -94,12 +89,7 @@ int LMSETUP(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         MoveCenter(hDlg);
         lm = LmDialogState{};
-        lm.w.tempLMyscmax = settings.LMyscmax;
-        lm.w.tempLMyscmin = settings.LMyscmin;
-        lm.w.tempLMyswitch = settings.LMyswitch;
-        lm.w.tempovrmax = int16_t(settings.OverMax);
-        // In seconds with its hundredths, so that opening and confirming keeps e.g. 0.25 s.
-        lm.w.temphold = settings.HoldCycles / 20.0;
+        lm.w = lm_working(settings);
         for (const Row& row : kRows) show_row(hDlg, row);
         return 1;
 

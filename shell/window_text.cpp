@@ -39,9 +39,14 @@ void window_text(HWND hWnd) {
     user::set_window_text(hWnd, title);
 }
 
+FunctionFacts facts() {
+    const FunctionRow* row = current_function();
+    return row ? row->facts : FunctionFacts{};
+}
+
 } // namespace
 
-void Install_Title() { Set_TitleHooks({window_text, function_name}); }
+void Install_Title() { Set_ShellAnswers({window_text, function_name, facts}); }
 
 namespace {
 // A program that links the shell has its title from the first statement of main on.
