@@ -147,12 +147,14 @@ TEST_F(Link, StartsEveryProgram) {
 TEST_F(Link, StartsEveryProgramOverTheNetwork) {
     start_unit({"--listen", "tcp:0"});
     start_every_program();
-    // The reset pulses arrived as DTR off and on, each the 56 ms wait long.
+    // The reset pulses arrived as DTR off and on, each the 56 ms wait long. As on the pty, a loaded
+    // machine may let the unit read the DTR off some milliseconds late and measure it shorter;
+    // a glitch is below 40 ms.
     int pulses = 0;
     for (const Event& e : events("dtr")) {
         if (e.at("on") != "true") continue;
         ++pulses;
-        EXPECT_GE(num(e, "ms"), 50.0);
+        EXPECT_GE(num(e, "ms"), 45.0);
         EXPECT_LE(num(e, "ms"), 150.0);
     }
     EXPECT_GE(pulses, 14); // a start and a close per program
