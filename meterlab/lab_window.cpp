@@ -33,7 +33,8 @@ void start_meter(HWND hWnd) {
     arrow();
 }
 
-void command(HWND hWnd, WPARAM id) {
+// The menu commands; false for a number that is not the menu's.
+bool command(HWND hWnd, WPARAM id) {
     switch (id) {
     case IDM_EXIT:
         EndComm();
@@ -58,7 +59,9 @@ void command(HWND hWnd, WPARAM id) {
     case IDM_HWSETUP: user::dialog_box(hWnd, "HWSetup", HWSetup); break;
     case IDM_FONTS: FontSetup(hWnd); break;
     case IDM_ABOUT: user::dialog_box(hWnd, "AboutBox", About); break;
+    default: return false;
     }
+    return true;
 }
 
 bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
@@ -116,8 +119,8 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_TIMER: Watchdog(hWnd); return 0;
     case WM_COMMAND:
-        command(hWnd, wParam);
-        return 0;
+        if (command(hWnd, wParam)) return 0;
+        break;
     case WM_CLOSE: EndComm(); break;
     case WM_DESTROY:
         EndComm();

@@ -98,8 +98,7 @@ class HelpWindow : public QWidget {
         find_row->setContentsMargins(4, 2, 4, 2);
         find_field_ = new FindField;
         find_field_->find = [this](bool backward) { find_text(backward); };
-        auto* label = new QLabel(QStringLiteral("Fi&nd:"));
-        label->setBuddy(find_field_);
+        auto* label = new QLabel(QStringLiteral("Find:")); // Ctrl+F leads here; Alt+N is Next
         auto* next_button = new QPushButton(QStringLiteral("&Next"));
         auto* previous_button = new QPushButton(QStringLiteral("&Previous"));
         find_status_ = new QLabel;
