@@ -148,8 +148,8 @@ TEST_F(Link, StartsEveryProgram) {
 
 // The same over a network serial port: kivunit as an RFC 2217 server on loopback.
 TEST_F(Link, StartsEveryProgramOverTheNetwork) {
-    // Over the network the unit sees DTR off and on when it reads the two commands; on a loaded
-    // machine it may read the first one late, and it counts 40 ms or more as a reset.
+    // Over the network the unit times DTR off and on by the arrival of the two commands, and counts
+    // 40 ms or more as a reset.
     start_unit({"--listen", "tcp:0"});
     start_every_program(40.0);
     // The reset pulses arrived as DTR off and on, each about the 56 ms wait long.
