@@ -272,4 +272,40 @@ TEST_F(Dialog, IsAWindowPlacedInDialogUnits) {
     EXPECT_EQ(edit, QRect(88, 7, 105, 20));
 }
 
+TEST_F(Dialog, ListBoxTellsTheUsersSelectionsAndTheParameterReachesTheProcedure) {
+    LPARAM param = 0;
+    bool hidden_at_init = false;
+    g_handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_INITDIALOG) {
+            param = l;
+            for (const char* s : {"b", "a", "c"}) user::list_add_string(h, 1001, s);
+            user::list_set_cur_sel(h, 1001, 1); // the procedure's own change tells nothing
+            hidden_at_init = !qtp::find(user::get_dlg_item(h, 1002))->widget->isVisibleTo(
+                qtp::find(h)->widget);
+            user::show_window(user::get_dlg_item(h, 1002), SW_SHOW);
+            user::set_focus(user::get_dlg_item(h, 1001));
+            return 0;
+        }
+        return ends_on_ok_cancel(h, m, w, l);
+    };
+    when_modal<QDialog>([](QDialog* d) {
+        auto lists = d->findChildren<QListWidget*>();
+        ASSERT_EQ(lists.size(), 2);
+        QListWidget* items = lists[0]->count() == 3 ? lists[0] : lists[1];
+        QListWidget* other = items == lists[0] ? lists[1] : lists[0];
+        EXPECT_TRUE(other->isVisible());
+        EXPECT_EQ(d->focusWidget(), items);
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualItemRect(items->item(2)).center());
+        push_button(d, "OK")->click();
+    });
+    EXPECT_EQ(user::dialog_box_param(0, "Lists", TestDlgProc, 40), 11);
+    EXPECT_EQ(param, 40);
+    EXPECT_TRUE(hidden_at_init);
+    const std::vector<Msg> commands = of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u); // the click on "c", then OK
+    EXPECT_EQ(commands[0].wParam, 1001u);
+    EXPECT_EQ(HIWORD(uint32_t(commands[0].lParam)), user::LBN_SELCHANGE);
+    EXPECT_EQ(commands[1].wParam, WPARAM(IDOK));
+}
+
 } // namespace

@@ -53,6 +53,15 @@ constexpr res::DialogControl kSmallControls[] = {
 constexpr res::DialogResource kSmall = {
     "Small", "Small", 0, 0, 60, 34, "MS Sans Serif", 8, kSmallControls, std::size(kSmallControls)};
 
+// A list that tells its selections and a second one hidden until the procedure shows it.
+constexpr res::DialogControl kListControls[] = {
+    {ControlKind::ListBox, 1001, "", 5, 5, 60, 40, res::CS_SORT | res::CS_TABSTOP},
+    {ControlKind::ListBox, 1002, "", 70, 5, 60, 40, res::CS_SORT | res::CS_HIDDEN},
+    {ControlKind::DefPushButton, IDOK, "OK", 140, 5, 40, 14, 0},
+};
+constexpr res::DialogResource kLists = {
+    "Lists", "Lists", 0, 0, 190, 50, "MS Sans Serif", 8, kListControls, std::size(kListControls)};
+
 const char* const kIconXpm[] = {
     "4 4 2 1", ". c #000000", "r c #FF0000", "....", ".rr.", ".rr.", "....",
 };
@@ -67,6 +76,7 @@ const res::DialogResource* res::find_dialog(const char* name) {
     if (!name) return nullptr;
     if (std::strcmp(name, kDialog.name) == 0) return &kDialog;
     if (std::strcmp(name, kSmall.name) == 0) return &kSmall;
+    if (std::strcmp(name, kLists.name) == 0) return &kLists;
     return nullptr;
 }
 const res::IconResource* res::find_icon(const char* name) {
