@@ -2,6 +2,7 @@
 // mapped between the margins below it, the comment under the table, copies and cancelling.
 #include "analyser/printing.h"
 #include "chstatus/chmodify_display.h"
+#include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "tests/printing/printed.h"
 #include "tests/shell/shell_fixture.h"
@@ -116,6 +117,25 @@ TEST_F(HardcopyTest, HeadingTableAndCommentOnThePage) {
         EXPECT_EQ(two->x, one->x);
         EXPECT_EQ(two->y, one->y + 16);
     }
+}
+
+// A window smaller than the table shows part of it; the hardcopy has all of it.
+TEST_F(HardcopyTest, ScrolledWindowPrintsTheWholeTable) {
+    HWND hWnd = display();
+    user::move_window(hWnd, 0, 0, 400, 300, true);
+    headless::pump();
+    headless::key_down(hWnd, VK_END); // scrolled to the bottom right
+    headless::fire_timer(hWnd, program.ID_Demo);
+    ASSERT_TRUE(chdisp.hbar && chdisp.vbar);
+    printed::print_copies(1);
+    headless::command(hWnd, IDM_PRINT);
+    const std::vector<DrawOp>& page = jobs().at(0).pages.at(0);
+    for (int i = 0; i < CH_ROWS; ++i) EXPECT_NE(printed::find_text(page, chstat.ChLabel[i]), nullptr) << i;
+    const Extent grid = lines_extent(page);
+    EXPECT_GT(grid.left, 118);
+    EXPECT_LT(grid.left, 118 + 2480 / 50);
+    EXPECT_GT(grid.right, 2480 - 118 - 2480 / 50);
+    EXPECT_GT(grid.top, 118 + 2 * 16);
 }
 
 TEST_F(HardcopyTest, TwoCopiesAreTwoIdenticalPages) {
