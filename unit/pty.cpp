@@ -82,8 +82,10 @@ bool Pty::open(std::string& error) {
     return true;
 }
 
-// EXTPROC makes every tcsetattr on the slave send a TIOCPKT_IOCTL packet. A program that writes
-// its own local modes clears it: it is set again after each report.
+// EXTPROC makes every tcsetattr on the slave send a TIOCPKT_IOCTL packet. It is set once, before
+// any program has the slave open; a program that writes its own local modes clears it, and then
+// the settings are polled: setting it again would write the slave's settings back over the
+// program's own (a read-modify-write that races with its next change).
 void Pty::arm_line_reports() {
     termios t{};
     if (tcgetattr(slave_, &t) != 0 || (t.c_lflag & EXTPROC)) return;
@@ -91,7 +93,10 @@ void Pty::arm_line_reports() {
     tcsetattr(slave_, TCSANOW, &t);
 }
 
+double Pty::change_due() const { return polling_ ? kPollSeconds : -1; }
+
 bool Pty::take_line_change() {
+    if (polling_) return true;
     bool changed = line_changed_;
     line_changed_ = false;
     return changed;
@@ -159,7 +164,8 @@ ssize_t Pty::read(uint8_t* data, size_t n) {
     }
     if (packet[0] & TIOCPKT_IOCTL) {
         line_changed_ = true;
-        arm_line_reports();
+        termios t{};
+        if (!polling_ && tcgetattr(slave_, &t) == 0 && !(t.c_lflag & EXTPROC)) polling_ = true;
     }
     return 0; // a flush of the queues (TIOCPKT_FLUSHREAD, ...) carries nothing for the unit
 }
