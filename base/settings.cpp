@@ -4,7 +4,6 @@
 #include "base/settings_file.h"
 #include "platform/kernel.h"
 
-#include <cstdio>
 
 Settings settings;
 
@@ -12,21 +11,19 @@ void reset_settings() { settings = Settings{}; }
 
 std::string settings_path() { return kernel::windows_directory() + "/KIV1.INI"; }
 
-// A missing or unreadable file leaves every variable as it is.
+// A missing or unreadable file leaves every variable as it is. So does anything that is not a
+// regular file of a sensible size (a FIFO would block the start, /dev/zero would never end).
 void ReadSettings() {
-    std::FILE* file = std::fopen(settings_path().c_str(), "rb");
-    if (!file) return;
-    SettingsReader reader;
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) settings_feed(reader, std::string_view(chunk, n), settings);
-    settings_finish(reader, settings);
-    std::fclose(file);
+    std::string text;
+    if (!kernel::read_regular_file(settings_path(), kSettingsFileMax, text)) return;
+    parse_settings(text, settings);
 }
 
 // The file is replaced as a whole: a crash or a full disk leaves the previous file in place.
-// A file that cannot be written costs only this run's settings; nothing is shown.
+// A file that cannot be written costs only this run's settings; nothing is shown. A file its
+// owner made read-only is kept as it is.
 void WriteSettings() {
+    if (kernel::file_is_read_only(settings_path())) return;
     std::string bytes = format_settings(settings);
     kernel::replace_file(settings_path(), bytes.data(), bytes.size());
 }

@@ -13,6 +13,10 @@
 // line of its own.
 constexpr size_t kSettingsLineMax = 255;
 
+// The largest file that is read as "KIV1.INI" (the file as written is about 600 bytes); a larger
+// file counts as no file.
+constexpr size_t kSettingsFileMax = 64 * 1024;
+
 // Collects the bytes of a file into lines (ending in LF or CR LF) and applies each line.
 struct SettingsReader {
     char line[kSettingsLineMax + 1] = {};

@@ -35,8 +35,10 @@ uint32_t Text_Value(const char* text, uint16_t timeformat) {
         if (!*p) return TEXT_VALUE_BAD;
         uint32_t n = 0;
         for (; *p >= '0' && *p <= '9'; ++p)
-            if (n <= 100) n = n * 10 + uint32_t(*p - '0'); // saturates above 100: rejected anyway
-        if (n > 100) return TEXT_VALUE_BAD;
+            if (n <= 99) n = n * 10 + uint32_t(*p - '0'); // saturates above 99: rejected anyway
+        // Each group has two digits: 100 would carry into the group above and show back as
+        // another value.
+        if (n > 99) return TEXT_VALUE_BAD;
         if (timeformat && ((i == 0 && n > 23) || ((i == 1 || i == 2) && n > 59))) return TEXT_VALUE_BAD;
         result = result * ((timeformat && i < 3) ? 60 : 100) + n;
     }

@@ -27,6 +27,18 @@ std::string module_directory();
 // failure's errno in *error when given.
 bool replace_file(const std::string& path, const void* data, size_t size, int* error = nullptr);
 
+// Reads a whole regular file of at most max_size bytes into out. A file of any other kind (a FIFO,
+// a device, a directory, also behind a symbolic link), a larger file or an unreadable one gives
+// false and leaves out empty: reading never blocks and never runs without end.
+bool read_regular_file(const std::string& path, size_t max_size, std::string& out);
+// true when path exists and its owner or the system refuses writing it (no write permission bit,
+// or access denied): such a file is left as it is.
+bool file_is_read_only(const std::string& path);
+
+// Tests may make replace_file fail as a full disk does: after `room` bytes of the temporary file
+// the write fails with `error` (ENOSPC). error 0 ends the fault.
+void set_replace_fault(int error, size_t room);
+
 // Tests may replace the clock: source gives the time, sleep(ms) lets that much time pass (a fake
 // clock advances itself). nullptr restores the monotonic clock.
 void set_tick_source(uint32_t (*source)(), void (*sleep)(uint32_t ms));

@@ -124,6 +124,9 @@ size_t get_window_text(HWND hWnd, char* buffer, size_t size);
 RECT get_client_rect(HWND hWnd);
 RECT get_window_rect(HWND hWnd);
 RECT get_desktop_rect();
+// true when r shares at least one pixel with one of the screens (a monitor unplugged since a
+// position was stored leaves the rectangle on none).
+bool rect_meets_a_screen(const RECT& r);
 // The whole screen in pixels (SM_CXSCREEN, SM_CYSCREEN), panels included, which the desktop
 // rectangle leaves out.
 int get_system_metrics(int index);

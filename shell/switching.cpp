@@ -144,8 +144,12 @@ void SetPosition(HWND hWnd) {
     if (width <= 0 || height <= 0) return; // Automatic: the window stays where it is
     RECT desktop = user::get_desktop_rect();
     if (width < desktop.right - desktop.left && height < desktop.bottom - desktop.top) {
+        // A rectangle on no screen (its monitor unplugged) goes to the primary screen's corner,
+        // so the window stays reachable.
+        bool reachable = user::rect_meets_a_screen(r);
+        int16_t left = reachable ? r.left : desktop.left, top = reachable ? r.top : desktop.top;
         user::show_window(hWnd, SW_SHOWNORMAL);
-        user::move_window(hWnd, std::max<int16_t>(r.left, 0), std::max<int16_t>(r.top, 0), int16_t(width),
+        user::move_window(hWnd, std::max<int16_t>(left, 0), std::max<int16_t>(top, 0), int16_t(width),
                           int16_t(height), true);
     } else {
         user::show_window(hWnd, SW_SHOWMAXIMIZED);

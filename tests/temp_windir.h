@@ -44,6 +44,9 @@ public:
     std::string ini() const { return path_ + "/KIV1.INI"; }
     void write_ini(const std::string& bytes) const { std::ofstream(ini(), std::ios::binary) << bytes; }
     std::string read_ini() const { return read_file(ini()); }
+    static void write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
     static std::string read_file(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

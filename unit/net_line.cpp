@@ -118,6 +118,12 @@ LineMode NetLine::line() const {
     return m;
 }
 
+double NetLine::change_due() const {
+    if (!dtr_low_) return -1;
+    const double held = now() - dtr_low_since_;
+    return held >= kMinResetSeconds ? -1 : kMinResetSeconds - held;
+}
+
 void NetLine::command(const telnet::Command& c, double t) {
     if (c.verb != telnet::SB) {
         reply(negotiator_.answer(c));

@@ -31,6 +31,7 @@ public:
     int poll_fd() const override { return client_ >= 0 ? client_ : listener_; }
     LineMode line() const override;
     double reset_since() const override { return dtr_low_ ? dtr_low_since_ : -1; }
+    double change_due() const override;
     ssize_t read(uint8_t* data, size_t n) override;
     ssize_t write(const uint8_t* data, size_t n) override;
 

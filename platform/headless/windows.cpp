@@ -317,6 +317,11 @@ RECT get_window_rect(HWND hWnd) {
 }
 
 RECT get_desktop_rect() { return state().desktop; }
+// The double has one screen, the desktop.
+bool rect_meets_a_screen(const RECT& r) {
+    const RECT& d = state().desktop;
+    return r.left < d.right && d.left < r.right && r.top < d.bottom && d.top < r.bottom;
+}
 int get_system_metrics(int index) {
     const RECT& d = state().desktop;
     return index == SM_CXSCREEN ? d.right - d.left : index == SM_CYSCREEN ? d.bottom - d.top : 0;

@@ -51,6 +51,7 @@ struct Port {
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
     termios config{};   // the line settings the program asked for
+    cc_t wake_size = 0; // VMIN on the device: poll reports it readable from this many bytes
     bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
     bool dtr_low = false;
     std::unique_ptr<net::Link> net; // a network port (RFC 2217) in place of a device
@@ -148,6 +149,7 @@ void make_raw(termios& t) {
 // Applies config, or config at speed B0 while DTR is held low by speed.
 int apply(Port& p) {
     termios t = p.config;
+    t.c_cc[VMIN] = p.wake_size; // reads stay non-blocking (O_NONBLOCK): only poll waits for it
     if (p.dtr_by_speed && p.dtr_low) {
         cfsetispeed(&t, B0);
         cfsetospeed(&t, B0);
@@ -175,6 +177,24 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
     }
 }
 
+// The reader wakes for bytes only when the bytes still missing to the notification threshold have
+// arrived (VMIN with VTIME 0 sets how many bytes make the device readable), not for every byte;
+// its tick still collects what is below. Without a notification, or with a threshold of one,
+// every byte wakes it. Called under the lock; changes the line only when the figure changes.
+void fit_wake_size(Port& p) {
+    if (p.net || p.hung_up || p.fd < 0) return;
+    size_t want = 0;
+    if (p.notify_wnd && p.threshold > 1) {
+        size_t threshold = size_t(p.threshold);
+        want = p.count < threshold ? threshold - p.count : threshold;
+        want = std::min<size_t>(want, 255);
+        if (want == 1) want = 0;
+    }
+    if (cc_t(want) == p.wake_size) return;
+    p.wake_size = cc_t(want);
+    apply(p);
+}
+
 void reader_loop(Port* pp, int id) {
     Port& p = *pp;
     uint8_t buf[512];
@@ -183,6 +203,7 @@ void reader_loop(Port* pp, int id) {
         {
             std::lock_guard<std::mutex> lock(p.m);
             listen = !p.hung_up;
+            fit_wake_size(p);
         }
         pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
         int r = poll(fds, 2, kReaderTickMs);
@@ -197,7 +218,9 @@ void reader_loop(Port* pp, int id) {
         bool idle_wake = false;
         {
             std::lock_guard<std::mutex> lock(p.m);
-            if (listen && fds[1].revents) {
+            // On a tick, bytes below the wake size are collected too: the device does not report
+            // them readable.
+            if (listen && (fds[1].revents || p.wake_size > 0)) {
                 // Read under the lock so that a flush of the queue cannot miss bytes in flight.
                 // With VMIN 0 a read gives 0 when nothing is left (and after a hang-up).
                 bool got = false;
@@ -222,7 +245,7 @@ void reader_loop(Port* pp, int id) {
                 }
                 // The other side closed or the device failed: nothing more will come.
                 if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
-                idle_wake = !got && !p.hung_up;
+                idle_wake = fds[1].revents && !got && !p.hung_up;
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
@@ -268,6 +291,7 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.dtr_low = false;
     p.stop.store(false);
     p.wakeups.store(0);
+    p.wake_size = 0;
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
 }

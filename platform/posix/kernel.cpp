@@ -66,7 +66,25 @@ mode_t current_umask() {
     return mask;
 }
 
+// The test seam of set_replace_fault: the disk's room left, and the error a write beyond it gets.
+std::atomic<int> g_fault_error{0};
+std::atomic<size_t> g_fault_room{0};
+
+bool write_all_real(int fd, const void* data, size_t size);
+
 bool write_all(int fd, const void* data, size_t size) {
+    if (int error = g_fault_error.load()) {
+        size_t room = g_fault_room.load();
+        if (size > room) {
+            if (room > 0) write_all_real(fd, data, room);
+            errno = error;
+            return false;
+        }
+    }
+    return write_all_real(fd, data, size);
+}
+
+bool write_all_real(int fd, const void* data, size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
         ssize_t n = write(fd, p, size);
@@ -160,6 +178,46 @@ bool replace_file(const std::string& path, const void* data, size_t size, int* e
         close(dfd);
     }
     return true;
+}
+
+bool read_regular_file(const std::string& path, size_t max_size, std::string& out) {
+    out.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= max_size;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        // The file may shrink while it is read; it is never read past max_size.
+        while (done < out.size()) {
+            ssize_t n = read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            done += static_cast<size_t>(n);
+        }
+        out.resize(done);
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool file_is_read_only(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return false;
+    // The permission bits too: the superuser passes access() whatever they say.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+void set_replace_fault(int error, size_t room) {
+    g_fault_room.store(room);
+    g_fault_error.store(error);
 }
 
 void set_tick_source(uint32_t (*source)(), void (*sleep)(uint32_t ms)) {

@@ -292,6 +292,13 @@ RECT get_desktop_rect() {
     return r;
 }
 
+bool rect_meets_a_screen(const RECT& r) {
+    QRect wanted(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->geometry().intersects(wanted)) return true;
+    return false;
+}
+
 int get_system_metrics(int index) {
     QScreen* s = QGuiApplication::primaryScreen();
     if (!s) return 0;

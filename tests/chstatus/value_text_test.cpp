@@ -37,15 +37,17 @@ TEST(TextValue, ParsesAndChecksRanges) {
     const ToValue cases[] = {
         {"23h59m59s99", 1, 8639999},
         {"01h02m03s04", 1, 372304},
-        {"00h00m00s100", 1, 100},      // 100 accepted in the last group
+        {"00h00m00s100", 1, TEXT_VALUE_BAD}, // two digits per group: 100 would carry
         {"24h00m00s00", 1, TEXT_VALUE_BAD},
         {"00h60m00s00", 1, TEXT_VALUE_BAD},
         {"00h00m60s00", 1, TEXT_VALUE_BAD},
         {"00h00m00s101", 1, TEXT_VALUE_BAD},
         {"12:34:56:78", 0, 12345678},
-        {"12:34:56:100", 0, 12345700},
+        {"12:34:56:100", 0, TEXT_VALUE_BAD},
+        {"23:59:59:100", 0, TEXT_VALUE_BAD},
         {"99:99:99:99", 0, 99999999},
-        {"100:0:0:0", 0, 100000000},
+        {"100:0:0:0", 0, TEXT_VALUE_BAD},
+        {"100:00:00:00", 0, TEXT_VALUE_BAD},
         {"12:34:56:101", 0, TEXT_VALUE_BAD},
         {"1 2 3", 0, TEXT_VALUE_BAD},
         {"1 2 3 ", 0, TEXT_VALUE_BAD},

@@ -269,3 +269,30 @@ TEST_F(Driver, NotifiesOnceTheThresholdIsReachedAndAgainAfterReads) {
     EXPECT_EQ(g_notes, 3);
     headless::reset();
 }
+
+TEST_F(Driver, BytesOneByOneWakeTheReaderAtTheThresholdNotPerByte) {
+    headless::reset();
+    ASSERT_TRUE(user::register_class({"NotifyTest", 0, count_proc, nullptr, 0, nullptr}));
+    HWND hwnd = user::create_window("NotifyTest", "n", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
+    g_notes = 0;
+    ASSERT_EQ(open3(), 3);
+    ASSERT_TRUE(comm::enable_comm_notification(id, hwnd, 14, -1));
+    constexpr int kBytes = 14 * 20;
+    char buf[64];
+    const uint64_t before = comm::reader_wakeups(id);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kBytes; ++i) {
+        pty.write_master("r");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const uint64_t woke = comm::reader_wakeups(id) - before;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    // About one wake-up per threshold's worth of bytes, plus the ticks; a reader woken by every
+    // byte counts kBytes.
+    EXPECT_LE(woke, uint64_t(2 * kBytes / 14 + 2 * ms.count() / comm::kReaderTickMs + 3)) << "in " << ms.count() << " ms";
+    EXPECT_TRUE(headless::pump_until([] { return g_notes > 0; }, 2000));
+    EXPECT_EQ(comm::read_comm(id, buf, sizeof buf), int(sizeof buf)); // nothing lost on the way
+
+    headless::reset();
+}
+

@@ -182,6 +182,10 @@ TEST_F(ShellTest, DefaultWindowPositions) {
         {"as wide as the desktop", {0, 0, 1024, 300}, false, {}, true},
         {"as high as the desktop", {10, 10, 400, 778}, false, {}, true},
         {"one pixel smaller than the desktop", {0, 0, 1023, 767}, true, {0, 0, 1023, 767}, false},
+        {"on no screen goes to the primary screen", {30000, 30000, 30400, 30300}, true, {0, 0, 400, 300}, false},
+        {"just right of the screen goes to the primary screen", {1024, 50, 1424, 350}, true, {0, 0, 400, 300}, false},
+        {"one pixel on the screen stays", {1023, 50, 1423, 350}, true, {1023, 50, 1423, 350}, false},
+        {"above the screen goes to the primary screen", {100, -400, 500, -100}, true, {0, 0, 400, 300}, false},
     };
     HWND hWnd = start();
     for (const Case& c : cases) {
