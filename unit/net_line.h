@@ -7,6 +7,7 @@
 #include "unit/serial_line.h"
 
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace unit {
@@ -42,6 +43,7 @@ private:
     void reply(const std::vector<uint8_t>& bytes);
 
     double now() const;
+    double arrival(const ::msghdr& msg, double read_at) const;
 
     Timeline& tl_;
     double t0_;
