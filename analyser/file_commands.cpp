@@ -230,9 +230,9 @@ void Post_StartFile(HWND hWnd) {
 
 bool Has_StartFile() { return !g_start_file.empty(); }
 
-uint16_t StartFile_Function() {
-    if (g_start_file.empty()) return FUNC_NONE;
-    return is_cst_path(g_start_file) ? FUNC_MODIFIER : FUNC_FILEVIEWER;
+FileKind StartFile_Kind() {
+    if (g_start_file.empty()) return FILE_NONE;
+    return is_cst_path(g_start_file) ? FILE_CST : FILE_ERL;
 }
 
 void Open_StartFile(HWND hWnd) {
@@ -241,9 +241,11 @@ void Open_StartFile(HWND hWnd) {
     if (path.empty()) return;
     // The window has started the file's function; the user may have declined the demo mode, and
     // then there is nothing to open into.
-    if (is_cst_path(path) && program.functsel == FUNC_MODIFIER)
+    const FunctionFacts f = Current_Facts();
+    if (!f.start_file) return;
+    if (is_cst_path(path) && f.file == FILE_CST)
         Open_CstPath(hWnd, path, title_of(path));
-    else if (!is_cst_path(path) && program.functsel == FUNC_FILEVIEWER)
+    else if (!is_cst_path(path) && f.file == FILE_ERL)
         Open_ErlPath(hWnd, path, title_of(path));
     else
         return;

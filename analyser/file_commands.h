@@ -2,6 +2,7 @@
 // status modifier (".cst"), and the file a program start names.
 #pragma once
 
+#include "base/program.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -33,7 +34,8 @@ void Set_StartFile(const char* path);
 // ".cst" file) and Open_StartFile opens the file in it.
 void Post_StartFile(HWND hWnd);
 bool Has_StartFile();
-// The function the start file opens in: FUNC_FILEVIEWER, FUNC_MODIFIER, or FUNC_NONE without one.
-uint16_t StartFile_Function();
+// The kind of the start file: FILE_CST for a ".cst" file, FILE_ERL for any other, FILE_NONE
+// without one. The window starts the function that opens start files of that kind.
+FileKind StartFile_Kind();
 // Takes the start file (it opens once) and opens it when its function runs.
 void Open_StartFile(HWND hWnd);

@@ -44,6 +44,7 @@ enum FileKind : uint8_t { FILE_NONE = 0, FILE_ERL, FILE_CST }; // what Open and 
 struct FunctionFacts {
     FileKind file = FILE_NONE;
     uint16_t comment = kFunctionCount; // the entry of Comments it has; kFunctionCount: none
+    bool start_file = false;           // a file named at the program's start opens in it
 };
 // The running function's facts; for a value outside 0 ... 6 (or without a shell) the defaults.
 FunctionFacts Current_Facts();

@@ -105,7 +105,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .title_file = true,
         .unsaved = &files.CstNotSaved,
         .watchdog = true,
-        .facts = {FILE_CST, FUNC_MODIFIER},
+        .facts = {FILE_CST, FUNC_MODIFIER, true},
         .prepare = Init_ChModify,
         .stop = Stop_ChModify,
         .paint = Paint_ChModify,
@@ -125,7 +125,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_menu = HC_FILEVIEWER,
         .title_file = true,
         .unsaved = &files.ErlNotSaved,
-        .facts = {FILE_ERL, FUNC_ANALYSER}, // the analyser's comment
+        .facts = {FILE_ERL, FUNC_ANALYSER, true}, // the analyser's comment
         .start = Start_FileViewer,
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
@@ -139,6 +139,12 @@ const FunctionRow kFunctions[kFunctionCount] = {
 const FunctionRow* function_row(uint16_t n) { return n < kFunctionCount ? &kFunctions[n] : nullptr; }
 
 const FunctionRow* current_function() { return function_row(program.functsel); }
+
+int function_of_start_file(FileKind kind) {
+    for (uint16_t n = 0; n < kFunctionCount; ++n)
+        if (kind != FILE_NONE && kFunctions[n].facts.start_file && kFunctions[n].facts.file == kind) return n;
+    return -1;
+}
 
 int function_of_command(WPARAM command) {
     for (uint16_t n = 0; n < kFunctionCount; ++n)

@@ -49,6 +49,8 @@ struct FunctionRow {
 const FunctionRow* function_row(uint16_t n);
 // The row of the running function (functsel); nullptr for a value outside 0 ... 6.
 const FunctionRow* current_function();
+// The function value that opens a start file of kind; -1 for none.
+int function_of_start_file(FileKind kind);
 // The function value whose menu item is command; -1 for none.
 int function_of_command(WPARAM command);
 // The DSP program and notification threshold of function value n; outside 0 ... 6 the test

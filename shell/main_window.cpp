@@ -127,7 +127,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
     case IDM_OPENSTARTFILE:
-        if (const uint16_t f = StartFile_Function()) SelectFunction(hWnd, f);
+        if (int n = function_of_start_file(StartFile_Kind()); n >= 0) SelectFunction(hWnd, uint16_t(n));
         Open_StartFile(hWnd);
         break;
     default: return false;

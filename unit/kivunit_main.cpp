@@ -1,5 +1,5 @@
-// kivunit: serves a pty as the measuring unit; polls the line settings every millisecond to see the
-// DTR pulse and the modes, reads what the PC sends, paces what the unit sends.
+// kivunit: serves a pty as the measuring unit; wakes for the line settings' change reports (the
+// DTR pulse and the modes), for what the PC sends and for the times the unit sends.
 #include "unit/live_capture.h"
 #include "unit/net_line.h"
 #include "unit/options.h"
@@ -7,6 +7,7 @@
 #include "unit/timeline.h"
 #include "unit/unit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The longest wait of the loop when nothing is due.
+constexpr double kIdleWait = 0.02;
 
 volatile sig_atomic_t g_quit = 0;
 void on_signal(int) { g_quit = 1; }
@@ -115,19 +119,22 @@ int main(int argc, char** argv) {
     while (!g_quit) {
         double t = now_s() - t0;
         if (opt.max_secs > 0 && t >= opt.max_secs) break;
-        unit::LineMode before = pty.line();
-        u.line(before, t, pty.reset_since());
+        if (pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
 
+        // Until the PC writes or changes the line, a command comes, or the unit has something to
+        // send; at most kIdleWait, for the script, the time limit and the live inputs' reports.
+        double wait = u.next_due(t, kIdleWait);
+        if (const double change = pty.change_due(); change >= 0) wait = std::min(wait, change);
+        const timespec timeout{time_t(wait), long((wait - double(time_t(wait))) * 1e9)};
         pollfd fds[2] = {{pty.poll_fd(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
-        poll(fds, 2, 1);
+        ppoll(fds, 2, &timeout, nullptr);
         t = now_s() - t0;
 
         if (fds[0].revents & POLLIN) {
             ssize_t n = pty.read(buf, sizeof buf);
             // A change of the line while the bytes came is applied first: the PC switches the
             // mode and then writes (the zero bytes of the modifier follow the switch at once).
-            unit::LineMode after = pty.line();
-            if (!(after == before)) u.line(after, t, pty.reset_since());
+            if (pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
             if (n > 0) u.received(buf, size_t(n), t);
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -150,7 +157,7 @@ int main(int argc, char** argv) {
         }
         while (script_pos < script.size() && t - u.boot_time() >= script[script_pos].at)
             run_command(script[script_pos++].command, "script", t);
-        u.line(pty.line(), t, pty.reset_since());
+        if (pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
         if (opt.stall_capture_ms && t >= 1.0) {
             unit::stall_live_inputs(opt.stall_capture_ms);
             opt.stall_capture_ms = 0;

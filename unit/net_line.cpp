@@ -93,6 +93,9 @@ void NetLine::accept_client() {
     if (fd < 0) return;
     int one = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The kernel's arrival time of what is read: a unit that is read late on a loaded machine
+    // still measures the reset pulse between the arrivals of the two DTR commands.
+    setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &one, sizeof one);
     client_ = fd;
     decoder_ = telnet::Decoder{};
     negotiator_ = telnet::Negotiator{telnet::Negotiator::Role::Server};
@@ -116,6 +119,12 @@ LineMode NetLine::line() const {
     LineMode m = mode_;
     if (dtr_low_ && now() - dtr_low_since_ >= kMinResetSeconds) m.baud = 0;
     return m;
+}
+
+double NetLine::change_due() const {
+    if (!dtr_low_) return -1;
+    const double held = now() - dtr_low_since_;
+    return held >= kMinResetSeconds ? -1 : kMinResetSeconds - held;
 }
 
 void NetLine::command(const telnet::Command& c, double t) {
@@ -174,15 +183,37 @@ void NetLine::command(const telnet::Command& c, double t) {
     }
 }
 
+// The arrival of the last segment read, on the timeline's clock; `read_at` when the kernel gave
+// no time stamp.
+double NetLine::arrival(const msghdr& msg, double read_at) const {
+    for (const cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(const_cast<msghdr*>(&msg), const_cast<cmsghdr*>(c))) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+        timespec stamp{}, wall{};
+        std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+        clock_gettime(CLOCK_REALTIME, &wall);
+        const double late = double(wall.tv_sec - stamp.tv_sec) + double(wall.tv_nsec - stamp.tv_nsec) * 1e-9;
+        return late > 0 && late < 1.0 ? read_at - late : read_at;
+    }
+    return read_at;
+}
+
 ssize_t NetLine::read(uint8_t* data, size_t n) {
     if (client_ < 0) {
         accept_client();
         return 0;
     }
     uint8_t buf[4096];
+    iovec iov{buf, std::min(n, sizeof buf)};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
     ssize_t r;
-    do r = recv(client_, buf, std::min(n, sizeof buf), 0);
-    while (r < 0 && errno == EINTR);
+    do {
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        r = recvmsg(client_, &msg, 0);
+    } while (r < 0 && errno == EINTR);
     if (r == 0 || (r < 0 && errno != EAGAIN)) {
         drop_client(r == 0 ? "closed" : "failed");
         return 0;
@@ -191,7 +222,7 @@ ssize_t NetLine::read(uint8_t* data, size_t n) {
     std::vector<uint8_t> bytes;
     std::vector<telnet::Command> commands;
     decoder_.feed(buf, size_t(r), bytes, commands);
-    const double t = now();
+    const double t = arrival(msg, now());
     for (const telnet::Command& c : commands) command(c, t);
     if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
     return ssize_t(bytes.size());

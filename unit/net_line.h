@@ -7,6 +7,7 @@
 #include "unit/serial_line.h"
 
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace unit {
@@ -31,6 +32,7 @@ public:
     int poll_fd() const override { return client_ >= 0 ? client_ : listener_; }
     LineMode line() const override;
     double reset_since() const override { return dtr_low_ ? dtr_low_since_ : -1; }
+    double change_due() const override;
     ssize_t read(uint8_t* data, size_t n) override;
     ssize_t write(const uint8_t* data, size_t n) override;
 
@@ -41,6 +43,7 @@ private:
     void reply(const std::vector<uint8_t>& bytes);
 
     double now() const;
+    double arrival(const ::msghdr& msg, double read_at) const;
 
     Timeline& tl_;
     double t0_;

@@ -1,11 +1,13 @@
 // The pty: opened raw at 9600 8N1 until the program sets its mode; the line read back by tcgetattr.
 #include "unit/pty.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -71,7 +73,33 @@ bool Pty::open(std::string& error) {
     cfsetospeed(&t, B9600);
     tcsetattr(slave_, TCSANOW, &t);
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    int on = 1;
+    if (ioctl(master_, TIOCPKT, &on) != 0) {
+        error = std::string("no packet mode on the pty: ") + strerror(errno);
+        return false;
+    }
+    arm_line_reports();
     return true;
+}
+
+// EXTPROC makes every tcsetattr on the slave send a TIOCPKT_IOCTL packet. It is set once, before
+// any program has the slave open; a program that writes its own local modes clears it, and then
+// the settings are polled: setting it again would write the slave's settings back over the
+// program's own (a read-modify-write that races with its next change).
+void Pty::arm_line_reports() {
+    termios t{};
+    if (tcgetattr(slave_, &t) != 0 || (t.c_lflag & EXTPROC)) return;
+    t.c_lflag |= EXTPROC;
+    tcsetattr(slave_, TCSANOW, &t);
+}
+
+double Pty::change_due() const { return polling_ ? kPollSeconds : -1; }
+
+bool Pty::take_line_change() {
+    if (polling_) return true;
+    bool changed = line_changed_;
+    line_changed_ = false;
+    return changed;
 }
 
 bool Pty::make_link(const std::string& path, std::string& error) {
@@ -123,10 +151,23 @@ ssize_t Pty::write(const uint8_t* data, size_t n) {
 }
 
 ssize_t Pty::read(uint8_t* data, size_t n) {
+    // Each packet starts with its status byte: TIOCPKT_DATA (0) when data follows.
+    uint8_t packet[4097];
+    const size_t want = std::min(n, sizeof packet - 1) + 1;
     ssize_t r;
-    do r = ::read(master_, data, n);
+    do r = ::read(master_, packet, want);
     while (r < 0 && errno == EINTR);
-    return r;
+    if (r <= 0) return r;
+    if (packet[0] == TIOCPKT_DATA) {
+        std::memcpy(data, packet + 1, size_t(r - 1));
+        return r - 1;
+    }
+    if (packet[0] & TIOCPKT_IOCTL) {
+        line_changed_ = true;
+        termios t{};
+        if (!polling_ && tcgetattr(slave_, &t) == 0 && !(t.c_lflag & EXTPROC)) polling_ = true;
+    }
+    return 0; // a flush of the queues (TIOCPKT_FLUSHREAD, ...) carries nothing for the unit
 }
 
 } // namespace unit

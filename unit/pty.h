@@ -1,5 +1,8 @@
 // The pty the unit serves: the master for our side, our own slave descriptor held open (so the
-// master never sees a hang-up when the program closes the port) and the link to the slave.
+// master never sees a hang-up when the program closes the port) and the link to the slave. The
+// master is in packet mode with EXTPROC on the slave, so every change of the slave's line
+// settings arrives as a status packet: the unit waits for it instead of polling the settings
+// (unless a program clears EXTPROC, as a serial device server that writes its own modes does).
 #pragma once
 
 #include "unit/serial_line.h"
@@ -27,10 +30,20 @@ public:
     LineMode line() const override;
     // Non-blocking; bytes that do not fit the pty's buffer are lost, as on a wire nobody reads.
     ssize_t write(const uint8_t* data, size_t n) override;
+    // Reads one packet: data bytes, or 0 after a change of the line settings (take_line_change
+    // then says so) or of the queues.
     ssize_t read(uint8_t* data, size_t n) override;
+    bool take_line_change() override;
+    // While the program has cleared the reports, the settings are looked at every millisecond.
+    double change_due() const override;
 
 private:
+    static constexpr double kPollSeconds = 0.001;
+    void arm_line_reports();
+
     int master_ = -1;
+    bool line_changed_ = true; // the settings have not been looked at yet
+    bool polling_ = false;     // a program cleared EXTPROC: no more reports
     int slave_ = -1;
     std::string slave_path_;
     std::string link_;

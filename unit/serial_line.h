@@ -19,6 +19,11 @@ public:
     virtual LineMode line() const = 0;
     // When the reset that line() shows began, in the timeline's seconds; < 0: when it is seen.
     virtual double reset_since() const { return -1; }
+    // Seconds until line() changes by itself without a byte from the PC (a held DTR low becoming
+    // a reset); < 0: never.
+    virtual double change_due() const { return -1; }
+    // true when line() may have changed since the last call (a line that cannot tell says always).
+    virtual bool take_line_change() { return true; }
     // After poll_fd was readable: the PC's data bytes, 0 when only line settings came.
     virtual ssize_t read(uint8_t* data, size_t n) = 0;
     // Non-blocking; bytes that do not fit are lost, as on a wire nobody reads.

@@ -159,6 +159,17 @@ void Unit::run_program(double t) {
     send("record", std::move(rec));
 }
 
+double Unit::next_due(double t, double idle) const {
+    double due = idle;
+    if (!out_.empty()) due = line_free_at_ - t;
+    else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) due = idle;
+    else if (!answered_) due = record_format_since_ + opt_.answer_delay_ms / 1000.0 - t;
+    else if (opt_.scenario.pause_count != pauses_seen_) due = 0;
+    else if (t < paused_until_) due = paused_until_ - t;
+    else if (gen_) due = 0; // the next record is made at once
+    return std::clamp(due, 0.0, idle);
+}
+
 std::vector<uint8_t> Unit::tick(double t) {
     if (phase_ == Phase::Running) run_program(t);
     std::vector<uint8_t> bytes;

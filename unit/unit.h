@@ -30,6 +30,9 @@ public:
     void received(const uint8_t* data, size_t n, double t);
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
+    // Seconds from t until tick may have something to do (0: now), at most `idle`: the next byte's
+    // time on the line, the answer's time, the end of a pause.
+    double next_due(double t, double idle) const;
 
     Signal& signal() { return signal_; }
     // Boots of function programs (every program that answers) so far, and the time of the last.

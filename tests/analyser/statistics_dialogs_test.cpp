@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr uint16_t kCountIds[kErrorBits] = {1060, 1074, 1075, 1058, 1059, 1061, 1068};
+constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK,   IDC_COUNT_BIPHASE,  IDC_COUNT_PARITY,   IDC_COUNT_CRC,
+                                            IDC_COUNT_VALIDITY, IDC_COUNT_OVERLEFT, IDC_COUNT_OVERRIGHT};
 
 class StatisticsDialogs : public FileTest {
 protected:
@@ -41,15 +42,15 @@ TEST(StatisticsText, TermAndMaximumLevels) {
 
 TEST_F(StatisticsDialogs, AfterAResetEverythingIsEmpty) {
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        EXPECT_EQ(text_of(d, 1053), "");
-        EXPECT_EQ(text_of(d, 1088), "");
-        EXPECT_EQ(text_of(d, 1051), "");
-        EXPECT_EQ(text_of(d, 1052), "");
-        EXPECT_EQ(text_of(d, 1055), "0:00:00");
-        EXPECT_EQ(text_of(d, 1056), "UFL");
-        EXPECT_EQ(text_of(d, 1067), "UFL");
+        EXPECT_EQ(text_of(d, IDC_TITLE), "");
+        EXPECT_EQ(text_of(d, IDC_FILENAME), "");
+        EXPECT_EQ(text_of(d, IDC_DATETIME), "");
+        EXPECT_EQ(text_of(d, IDC_SOURCE), "");
+        EXPECT_EQ(text_of(d, IDC_TERM), "0:00:00");
+        EXPECT_EQ(text_of(d, IDC_MAXLEFT), "UFL");
+        EXPECT_EQ(text_of(d, IDC_MAXRIGHT), "UFL");
         for (uint16_t id : kCountIds) EXPECT_EQ(text_of(d, id), "0") << id;
-        EXPECT_EQ(text_of(d, 1066), "");
+        EXPECT_EQ(text_of(d, IDC_OVERTEXT), "");
         headless::press(d, IDOK);
     });
     EXPECT_EQ(files.ErlNotSaved, 0);
@@ -61,21 +62,21 @@ TEST_F(StatisticsDialogs, ALoadedFileShowsItsPathAndATitleChangeMarksItUnsaved) 
     headless::choose_file(path("recording.erl"));
     FileOpen(window());
     run("STATISTICSBOX", STATISTICS, [this](HWND d) {
-        EXPECT_EQ(text_of(d, 1053), "Line check\r\nStudio 2");
-        EXPECT_EQ(text_of(d, 1088), path("recording.erl"));
-        EXPECT_EQ(text_of(d, 1051), "05.03.96, 9:07");
-        EXPECT_EQ(text_of(d, 1052), "CD player");
-        EXPECT_EQ(text_of(d, 1055), "0:00:05");
-        EXPECT_EQ(text_of(d, 1056), "0.0dB");
-        EXPECT_EQ(text_of(d, 1067), "-0.1dB");
+        EXPECT_EQ(text_of(d, IDC_TITLE), "Line check\r\nStudio 2");
+        EXPECT_EQ(text_of(d, IDC_FILENAME), path("recording.erl"));
+        EXPECT_EQ(text_of(d, IDC_DATETIME), "05.03.96, 9:07");
+        EXPECT_EQ(text_of(d, IDC_SOURCE), "CD player");
+        EXPECT_EQ(text_of(d, IDC_TERM), "0:00:05");
+        EXPECT_EQ(text_of(d, IDC_MAXLEFT), "0.0dB");
+        EXPECT_EQ(text_of(d, IDC_MAXRIGHT), "-0.1dB");
         for (uint16_t id : kCountIds) EXPECT_EQ(text_of(d, id), "1") << id;
-        EXPECT_EQ(text_of(d, 1066), " 2");
+        EXPECT_EQ(text_of(d, IDC_OVERTEXT), " 2");
         headless::press(d, IDOK); // nothing changed
     });
     EXPECT_EQ(files.ErlNotSaved, 0);
 
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        headless::type(d, 1053, "Line check\r\nStudio 3");
+        headless::type(d, IDC_TITLE, "Line check\r\nStudio 3");
         headless::press(d, IDOK);
     });
     EXPECT_STREQ(analyser.Title, "Line check\r\nStudio 3");
@@ -84,7 +85,7 @@ TEST_F(StatisticsDialogs, ALoadedFileShowsItsPathAndATitleChangeMarksItUnsaved) 
     WindowText(window());
     EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Error And Level File-Viewer: recording.erl*");
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        EXPECT_EQ(text_of(d, 1088), "Data are still not saved!");
+        EXPECT_EQ(text_of(d, IDC_FILENAME), "Data are still not saved!");
         headless::press(d, IDOK);
     });
 }
@@ -94,9 +95,9 @@ TEST_F(StatisticsDialogs, CancelKeepsTheTextsAndARunningRecordingIsSaid) {
     analyser.AcqState = 1;
     files.ErlNotSaved = 1;
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        EXPECT_EQ(text_of(d, 1088), "Data acquisition is still running!");
-        headless::type(d, 1053, "new");
-        headless::type(d, 1052, "new source");
+        EXPECT_EQ(text_of(d, IDC_FILENAME), "Data acquisition is still running!");
+        headless::type(d, IDC_TITLE, "new");
+        headless::type(d, IDC_SOURCE, "new source");
         headless::press(d, IDCANCEL);
     });
     EXPECT_STREQ(analyser.Title, "old");
@@ -112,7 +113,7 @@ TEST_F(StatisticsDialogs, HelpOpensContextsAndLeavesTheDialogOpen) {
     const Case cases[] = {{"STATISTICSBOX", STATISTICS, 102}, {"COMMENTBOX", COMMENT, 103}};
     for (const Case& c : cases) {
         run(c.name, c.proc, [](HWND d) {
-            headless::press(d, 1063);
+            headless::press(d, IDC_HELP);
             EXPECT_TRUE(headless::dialog_open(d));
             headless::press(d, IDCANCEL);
         });
@@ -127,17 +128,17 @@ TEST_F(StatisticsDialogs, TheFileViewersCommentIsTheAnalysersAndTheButtonOpensIt
     program.functsel = FUNC_FILEVIEWER;
     std::strcpy(program.Comments[FUNC_ANALYSER], "first note");
     headless::script_dialog("COMMENTBOX", [](HWND d) {
-        EXPECT_EQ(text_of(d, 1047), "Error And Level File-Viewer");
-        EXPECT_EQ(text_of(d, 1020), "first note");
-        headless::type(d, 1020, "second note");
+        EXPECT_EQ(text_of(d, IDC_FUNCTION), "Error And Level File-Viewer");
+        EXPECT_EQ(text_of(d, IDC_NOTES), "first note");
+        headless::type(d, IDC_NOTES, "second note");
         headless::press(d, IDOK);
     });
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        headless::type(d, 1053, "typed title");
-        EXPECT_EQ(text_of(d, 1088), "");
-        headless::press(d, 1076);
-        EXPECT_EQ(text_of(d, 1088), "Data are still not saved!");
-        EXPECT_EQ(text_of(d, 1053), "typed title"); // taken only by OK
+        headless::type(d, IDC_TITLE, "typed title");
+        EXPECT_EQ(text_of(d, IDC_FILENAME), "");
+        headless::press(d, IDC_COMMENT);
+        EXPECT_EQ(text_of(d, IDC_FILENAME), "Data are still not saved!");
+        EXPECT_EQ(text_of(d, IDC_TITLE), "typed title"); // taken only by OK
         headless::press(d, IDCANCEL);
     });
     EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "second note");
@@ -162,7 +163,7 @@ TEST_F(StatisticsDialogs, ACommentSetsTheFlagOfItsFunctionOnlyWhenChanged) {
         files.ErlNotSaved = files.CstNotSaved = 0;
         std::string typed = c.typed;
         run("COMMENTBOX", COMMENT, [typed](HWND d) {
-            headless::type(d, 1020, typed.c_str());
+            headless::type(d, IDC_NOTES, typed.c_str());
             headless::press(d, IDOK);
         });
         EXPECT_STREQ(program.Comments[c.functsel], c.typed);
@@ -173,7 +174,7 @@ TEST_F(StatisticsDialogs, ACommentSetsTheFlagOfItsFunctionOnlyWhenChanged) {
 
 TEST_F(StatisticsDialogs, TextsAreTakenUpTo255Characters) {
     run("STATISTICSBOX", STATISTICS, [](HWND d) {
-        headless::type(d, 1052, std::string(300, 's').c_str());
+        headless::type(d, IDC_SOURCE, std::string(300, 's').c_str());
         headless::press(d, IDOK);
     });
     EXPECT_EQ(std::string(analyser.Source), std::string(255, 's'));

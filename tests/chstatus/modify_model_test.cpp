@@ -2,6 +2,7 @@
 // and the input record parser.
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_record.h"
+#include "record_bytes.h"
 #include "tests/system_state.h"
 
 #include <gtest/gtest.h>
@@ -222,19 +223,7 @@ TEST_F(ModifyModel, ErrorStatusShowsOnlyTheErrorUnlessIgnored) {
 
 // --- Input records ------------------------------------------------------------------------------
 
-// Sync, the interleaved nibbles, the status and the check byte 0x10 + the sum's low nibble.
-std::vector<uint8_t> input_record(const uint8_t* b1, const uint8_t* b2, uint8_t status) {
-    std::vector<uint8_t> r{0xFF};
-    for (int g = 0; g < 24; ++g) {
-        const uint8_t* b = (g % 2 ? b2 : b1) + 2 * (g / 2);
-        for (int i = 0; i < 2; ++i) r.insert(r.end(), {uint8_t(b[i] & 15), uint8_t(b[i] >> 4)});
-    }
-    r.push_back(status);
-    unsigned sum = 0;
-    for (size_t i = 1; i < r.size(); ++i) sum += r[i];
-    r.push_back(uint8_t(0x10 | (sum & 15)));
-    return r;
-}
+using chrecords::modifier_record;
 
 TEST_F(ModifyModel, InputRecordInterleavesTheSubframes) {
     uint8_t b1[CH_BLOCK], b2[CH_BLOCK];
@@ -242,7 +231,7 @@ TEST_F(ModifyModel, InputRecordInterleavesTheSubframes) {
     ChModifyParser p;
     ChModifyRecord rec{};
     int accepted = 0;
-    for (uint8_t b : input_record(b1, b2, 0)) accepted += ChModify_RecByte(p, b, &rec);
+    for (uint8_t b : modifier_record(b1, b2, 0)) accepted += ChModify_RecByte(p, b, &rec);
     ASSERT_EQ(accepted, 1);
     EXPECT_EQ(hex(rec.blocks[0], CH_BLOCK), hex(b1, CH_BLOCK));
     EXPECT_EQ(hex(rec.blocks[1], CH_BLOCK), hex(b2, CH_BLOCK));
@@ -264,12 +253,12 @@ TEST_F(ModifyModel, InputRecordChecksAndDebounce) {
         ChModifyParser p;
         ChModifyRecord rec{};
         for (uint8_t s : c.statuses)
-            for (uint8_t b : input_record(z, z, s)) ChModify_RecByte(p, b, &rec);
+            for (uint8_t b : modifier_record(z, z, s)) ChModify_RecByte(p, b, &rec);
         EXPECT_EQ(rec.Error, c.error_after) << c.name;
     }
 
     // A bad check byte drops the record.
-    std::vector<uint8_t> r = input_record(z, z, 0);
+    std::vector<uint8_t> r = modifier_record(z, z, 0);
     r.back() ^= 0x01;
     ChModifyParser p;
     int accepted = 0;
@@ -279,7 +268,7 @@ TEST_F(ModifyModel, InputRecordChecksAndDebounce) {
 
 TEST_F(ModifyModel, StrayHighNibbleIsNotStored) {
     const uint8_t z[CH_BLOCK] = {};
-    std::vector<uint8_t> r = input_record(z, z, 0);
+    std::vector<uint8_t> r = modifier_record(z, z, 0);
     r[1] = 0x21; // low nibble 1 of subframe 1 byte 0 with a stray high nibble; not summed
     r.back() = uint8_t(0x10 | 0x00);
     ChModifyParser p;

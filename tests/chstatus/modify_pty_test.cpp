@@ -6,12 +6,14 @@
 #include "chstatus/chmodify_dialogs.h"
 #include "chstatus/chmodify_display.h"
 #include "link/link.h"
+#include "platform/comm.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/functions.h"
 #include "shell/link_start.h"
 #include "shell/shell.h"
 #include "tests/link/test_support.h"
+#include "record_bytes.h"
 #include "tests/system_state.h"
 #include "function_pty.h"
 
@@ -114,6 +116,59 @@ TEST_F(ModifierOverPty, LoopShowsTheComposedBlockInTheInputTable) {
     wait_outcs();
     ASSERT_TRUE(headless::pump_until([&] { return InState.sf[1].sel[5] == 24; }, 20000));
     EXPECT_GE(count("Synthesizer"), 4u); // input and output tables, both subframes
+}
+
+// Input records the test writes itself: every good one is answered with the output record, a
+// bad one with nothing; two no-lock records show the error and leave the output table.
+TEST_F(ModifierOverPty, EveryGoodRecordIsAnsweredAndErrorsShowAfterTwo) {
+    linktest::PtyPair pty;
+    win.map_port(3, pty.slave());
+    com.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
+    ASSERT_GE(com.idComDev, 0);
+    program.functsel = FUNC_MODIFIER;
+    Init_ChModify();
+    Paint_ChModify(hwnd);
+    auto queued = [] {
+        comm::COMSTAT st;
+        comm::get_comm_error(com.idComDev, &st);
+        return st.cbInQue;
+    };
+    // An input record with byte 1 of both blocks set; a bad one has a wrong check byte.
+    auto record = [](uint8_t byte1, uint8_t status, bool good) {
+        uint8_t b[CH_BLOCK] = {};
+        b[1] = byte1;
+        std::vector<uint8_t> r = chrecords::modifier_record(b, b, status);
+        if (!good) r.back() ^= 0x01;
+        return std::string(r.begin(), r.end());
+    };
+    uint8_t b1[CH_BLOCK], b2[CH_BLOCK], out[CM_OUT_RECORD];
+    ChModify_Block(OutState, 0, b1);
+    ChModify_Block(OutState, 1, b2);
+    ChModify_OutRecord(b1, b2, out);
+    const std::string answer(reinterpret_cast<char*>(out), sizeof out);
+
+    const std::string in = record(0x01, 0, true) + record(0x01, 0, false) + record(0x01, 7, true);
+    pty.write_master(in);
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == in.size(); }, 3000));
+    Rec_ChModify(hwnd);
+    EXPECT_EQ(pty.read_master(2 * answer.size(), 3000), answer + answer); // the bad record got none
+    EXPECT_EQ(pty.read_master(1, 200), "");
+    EXPECT_EQ(InState.sf[1].sel[5], 21); // "CD comp. with IEC-908"
+    EXPECT_EQ(InState.error, 0); // the first no-lock record and the bad one before it: no error yet
+
+    const std::string two = record(0x01, 7, true);
+    pty.write_master(two);
+    ASSERT_TRUE(linktest::wait_for([&] { return queued() == two.size(); }, 3000));
+    Rec_ChModify(hwnd);
+    EXPECT_EQ(pty.read_master(answer.size(), 3000), answer);
+    EXPECT_EQ(InState.error, 7);
+    EXPECT_GE(count("<<< no lock error >>>"), 2u);
+    EXPECT_GE(count("Output Channel Status Data"), 1u);
+    char t[CH_VALUE_LEN];
+    ChModify_OutText(OutState, 0, 5, t);
+    EXPECT_STREQ(t, "General");
+    comm::close_comm(com.idComDev);
+    com.idComDev = -1;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/user.h"
 #include "shell/shell.h"
+#include "record_bytes.h"
 #include "tests/system_state.h"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,36 @@ TEST_F(ModifyWindow, TablesShowInputAndOutput) {
     for (const char* s : {"Input Channel Status Data", "Output Channel Status Data", "Professional", "Consumer",
                           "Time of day", "Clock accuracy", "Level II, 1000 ppm", "Not indicated"})
         EXPECT_NE(std::find(t.begin(), t.end(), s), t.end()) << s;
+}
+
+TEST_F(ModifyWindow, TablesAreRedrawnOnAChangeAndOnEvery14thRecord) {
+    auto draws = [&] {
+        const std::vector<std::string> t = headless::texts(hwnd);
+        return std::count(t.begin(), t.end(), "Input Channel Status Data");
+    };
+    uint8_t cd[CH_BLOCK] = {0, 0x01};
+    const std::vector<uint8_t> same = chrecords::modifier_record(cd, cd, 0);
+    headless::clear_draw_ops(hwnd);
+    std::vector<long> after;
+    for (int i = 0; i < 15; ++i) {
+        ChModify_Feed(hwnd, same.data(), int(same.size()));
+        after.push_back(draws());
+    }
+    // The first record is new; then nothing changes until the 14th record.
+    EXPECT_EQ(after[0], 1);
+    EXPECT_EQ(after[12], 1);
+    EXPECT_EQ(after[13], 2);
+    EXPECT_EQ(after[14], 2);
+    cd[1] = 0x09;
+    const std::vector<uint8_t> changed = chrecords::modifier_record(cd, cd, 0);
+    ChModify_Feed(hwnd, changed.data(), int(changed.size()));
+    EXPECT_EQ(draws(), 3);
+    EXPECT_EQ(InState.sf[0].sel[5], 22); // "CD not comp. with IEC-908"
+
+    // The demo ticks the same way with their own copies: the first tick draws.
+    headless::clear_draw_ops(hwnd);
+    for (int i = 0; i < 14; ++i) Demo_ChModify(hwnd);
+    EXPECT_EQ(draws(), 2);
 }
 
 } // namespace

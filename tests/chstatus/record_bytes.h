@@ -46,4 +46,17 @@ inline std::vector<uint8_t> record(const Content& c) {
     return r;
 }
 
+// A record of the modifier's program: sync, 24 groups of four nibbles (two bytes of subframe 1,
+// then two of subframe 2, each byte low nibble first), the status and the check byte.
+inline std::vector<uint8_t> modifier_record(const uint8_t* b1, const uint8_t* b2, uint8_t status) {
+    std::vector<uint8_t> r{0xFF};
+    for (int g = 0; g < 24; ++g) {
+        const uint8_t* b = (g % 2 ? b2 : b1) + 2 * (g / 2);
+        for (int i = 0; i < 2; ++i) r.insert(r.end(), {uint8_t(b[i] & 15), uint8_t(b[i] >> 4)});
+    }
+    r.push_back(status);
+    r.push_back(0x10 | sum_nibble(r));
+    return r;
+}
+
 } // namespace chrecords

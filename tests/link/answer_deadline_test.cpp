@@ -45,8 +45,9 @@ struct SimulatedUnit {
         const double t = now_ms / 1000.0;
         u->line(pty.line(), t);
         uint8_t buf[4096];
-        for (ssize_t n; (n = pty.read(buf, sizeof buf)) > 0;)
-            u->received(buf, size_t(n), t);
+        // Until the queue is empty: a packet that only reports a change of the line gives 0.
+        for (ssize_t n; (n = pty.read(buf, sizeof buf)) >= 0;)
+            if (n > 0) u->received(buf, size_t(n), t);
         const std::vector<uint8_t> out = u->tick(t);
         if (out.empty() || com.idComDev < 0) return;
         comm::COMSTAT before;

@@ -240,7 +240,10 @@ Ser2net::Ser2net(const std::string& dir, const std::string& device) {
     const std::string config = dir + "/ser2net.yaml", pidfile = dir + "/ser2net.pid";
     std::ofstream(config) << "%YAML 1.1\n---\nconnection: &unit\n"
                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << port << "\n"
-                          << "  connector: serialdev," << device << ",19200n82,local\n";
+                          << "  connector: serialdev," << device << ",19200n82,local\n"
+                          // Bytes go on at once: ser2net would otherwise hold what the unit sends
+                          // for a gap in the stream, and the unit's records leave none.
+                          << "  options:\n    chardelay: false\n";
     std::vector<std::string> args = {"/usr/sbin/ser2net", "-n", "-c", config, "-P", pidfile, "-u"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -149,10 +149,13 @@ TEST_F(Meterlab, AFailedStartLeavesTheMeterOff) {
         bool dsk, unit_up, silent;
         const char* text;
         const char* caption;
+        uint16_t flags;
+        size_t beeps;
     } cases[] = {
-        {"no level16.dsk", false, true, false, "Could not open file: level16.dsk\n", "OXA KIV 1 Testprogramm"},
-        {"no port", true, false, false, kPortText, ""},
-        {"no answer", true, true, true, kNoAnswerText, ""},
+        {"no level16.dsk", false, true, false, "Could not open file: level16.dsk\n", "OXA KIV 1 Testprogramm", MB_OK, 0},
+        // the system's default caption, a warning with its beep
+        {"no port", true, false, false, kPortText, "Error", MB_OK | MB_ICONEXCLAMATION, 1},
+        {"no answer", true, true, true, kNoAnswerText, "Error", MB_OK | MB_ICONEXCLAMATION, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,13 +164,13 @@ TEST_F(Meterlab, AFailedStartLeavesTheMeterOff) {
         unit.reset();
         win.map_port_file(2, "/nonexistent/tty");
         if (c.unit_up) start_unit(c.silent ? std::vector<std::string>{"--silent"} : std::vector<std::string>{});
-        const size_t before = boxes().size();
+        const size_t before = boxes().size(), beeps = headless::beeps().size();
         headless::command(hWnd, IDM_PEAK);
+        EXPECT_EQ(headless::beeps().size() - beeps, c.beeps);
         ASSERT_EQ(boxes().size(), before + 1);
         EXPECT_EQ(boxes()[before].text, c.text);
-        if (*c.caption) {
-            EXPECT_EQ(boxes()[before].caption, c.caption);
-        }
+        EXPECT_EQ(boxes()[before].caption, c.caption);
+        EXPECT_EQ(boxes()[before].flags, c.flags);
         EXPECT_EQ(lab.functsel, LAB_NONE);
         EXPECT_EQ(com.idComDev, 0);
         EXPECT_FALSE(user::menu_item_state(hWnd, IDM_PEAK).checked);

@@ -67,6 +67,17 @@ class MeterOverUnit : public ::testing::Test {
             8000);
     }
 
+    // Waits for a text anywhere on the page.
+    bool shows_text(const std::string& want) {
+        return headless::pump_until(
+            [&] {
+                for (const std::string& t : headless::texts(hWnd))
+                    if (t == want) return true;
+                return false;
+            },
+            8000);
+    }
+
     linktest::TempWindir win;
     std::unique_ptr<linktest::UnitProcess> unit;
     HWND hWnd = 0;
@@ -106,13 +117,7 @@ TEST_F(MeterOverUnit, FullScaleBurstsShowOverload) {
     ASSERT_TRUE(unit->running());
     win.map_port(2, unit->link());
     start(FUNC_RMS);
-    EXPECT_TRUE(headless::pump_until(
-        [&] {
-            for (const std::string& t : headless::texts(hWnd))
-                if (t == "OVR") return true;
-            return false;
-        },
-        8000));
+    EXPECT_TRUE(shows_text("OVR"));
 }
 
 } // namespace
@@ -140,13 +145,7 @@ TEST_F(MeterOverUnit, ALiveCaptureWithFullScaleBurstsShowsOverload) {
     ASSERT_TRUE(unit->running());
     win.map_port(2, unit->link());
     start(FUNC_RMS);
-    EXPECT_TRUE(headless::pump_until(
-        [&] {
-            for (const std::string& t : headless::texts(hWnd))
-                if (t == "OVR") return true;
-            return false;
-        },
-        8000));
+    EXPECT_TRUE(shows_text("OVR"));
 }
 
 TEST_F(MeterOverUnit, AStalledCaptureIsCountedAndTheRecordsKeepTheirPace) {
