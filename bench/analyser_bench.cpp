@@ -8,43 +8,26 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
-#ifndef KIV_BENCH_QT
-#include "platform/headless/headless.h"
-#endif
-#include "platform/user.h"
 #include "base/settings.h"
 #include "base/program.h"
+#include "receive_bench.h"
 #include "unit/analyser_program.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr double kLineBytesPerSecond = 480.0; // 4800 baud, 10 bits a byte
-
-LRESULT bench_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return user::def_window_proc(hWnd, message, wParam, lParam);
-}
-
-void forget_drawing(HWND hWnd) {
-#ifndef KIV_BENCH_QT
-    headless::clear_draw_ops(hWnd);
-#else
-    (void)hWnd;
-#endif
-}
+using receive_bench::forget_drawing;
+using receive_bench::share_counter;
 
 // A 1280 x 1024 window with the analyser started and a display font that fills it.
 HWND bench_window() {
     static HWND hWnd = 0;
     if (hWnd) return hWnd;
-    user::register_class({"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
-    hWnd = user::create_window("KIVBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 1280, 1024, 0);
-    user::show_window(hWnd, SW_SHOWNORMAL);
+    hWnd = receive_bench::open_window(1280, 1024);
     program.hKIVWnd = hWnd;
     program.functsel = FUNC_ANALYSER;
     settings.lf = LOGFONT{};
@@ -108,13 +91,6 @@ std::vector<uint8_t> stream(int records) {
         out.insert(out.end(), r.begin(), r.end());
     }
     return out;
-}
-
-void share_counter(benchmark::State& state, size_t bytes_per_iteration) {
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes_per_iteration));
-    state.counters["cpu_pct_at_480Bps"] =
-        benchmark::Counter(double(state.iterations() * bytes_per_iteration) / (100.0 * kLineBytesPerSecond),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Decoding with the drawing it asks for (the live meter every third record, two steps and the
@@ -188,15 +164,4 @@ BENCHMARK(BM_LiveMeterDraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-#ifdef KIV_BENCH_QT
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
-    user::init_application(argc, argv);
-    reset_analyser_state();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return receive_bench::run(argc, argv, reset_analyser_state); }

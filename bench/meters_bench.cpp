@@ -7,41 +7,22 @@
 #include "meters/level_record.h"
 #include "meters/level_rms.h"
 #include "meters/meter_display.h"
-#ifndef KIV_BENCH_QT
-#include "platform/headless/headless.h"
-#endif
 #include "base/settings.h"
-#include "platform/user.h"
+#include "receive_bench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr double kLineBytesPerSecond = 480.0; // 4800 baud, 10 bits a byte
-
-LRESULT bench_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return user::def_window_proc(hWnd, message, wParam, lParam);
-}
-
-// The recorder keeps every primitive: empty its list now and then.
-void forget_drawing(HWND hWnd) {
-#ifndef KIV_BENCH_QT
-    headless::clear_draw_ops(hWnd);
-#else
-    (void)hWnd;
-#endif
-}
+using receive_bench::forget_drawing;
+using receive_bench::share_counter;
 
 HWND bench_window() {
     static HWND hWnd = 0;
     if (hWnd) return hWnd;
-    user::register_class(
-        {"KIVBench", CS_HREDRAW | CS_VREDRAW, bench_proc, nullptr, RGB(192, 192, 192), nullptr});
-    hWnd = user::create_window("KIVBench", "bench", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0);
-    user::show_window(hWnd, SW_SHOWNORMAL);
+    hWnd = receive_bench::open_window(640, 480);
     return hWnd;
 }
 
@@ -64,14 +45,6 @@ std::vector<uint8_t> stream(int records) {
         out.push_back(uint8_t(16 + (sum & 15)));
     }
     return out;
-}
-
-void share_counter(benchmark::State& state, size_t bytes_per_iteration) {
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes_per_iteration));
-    // percent = 100 * 480 * seconds per byte
-    state.counters["cpu_pct_at_480Bps"] =
-        benchmark::Counter(double(state.iterations() * bytes_per_iteration) / (100.0 * kLineBytesPerSecond),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RmsParse(benchmark::State& state) {
@@ -147,14 +120,4 @@ BENCHMARK(BM_PeakRecordDraw);
 
 } // namespace
 
-int main(int argc, char** argv) {
-#ifdef KIV_BENCH_QT
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-#endif
-    user::init_application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return receive_bench::run(argc, argv); }

@@ -4,9 +4,8 @@
 #include "base/settings.h"
 #include "chstatus/cst_file.h"
 #include "tests/analyser/file_fixture.h"
+#include "tests/file_size_limit.h"
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -294,15 +293,10 @@ TEST_F(FailedSave, IntoAReadOnlyDirectory) {
 
 TEST_F(FailedSave, ThatFailsMidway) {
     // Files may grow to 40 bytes: the header goes, the body does not.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(40);
+    ASSERT_TRUE(limit.active());
     int result = save_and_check("File too large");
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    limit.lift();
     EXPECT_EQ(result, 0);
     WindowText(window());
     EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Error And Level Analyser: take.erl*");

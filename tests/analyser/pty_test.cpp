@@ -4,65 +4,27 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
-#include "base/settings.h"
-#include "link/link.h"
+#include "analyser_pty.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
-#include "shell/functions.h"
-#include "shell/link_start.h"
-#include "shell/shell.h"
 #include "tests/link/test_support.h"
-#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
-using linktest::TempWindir;
-using linktest::UnitProcess;
-
-LRESULT analyser_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
-        Rec_Analyser(h);
-        return 0;
-    }
-    return user::def_window_proc(h, m, w, l);
-}
-
-class AnalyserOverPty : public testing::Test {
+class AnalyserOverPty : public AnalyserPty {
 protected:
-    void SetUp() override {
-        reset_system_state();
-        settings.SafeMode = 0;
-        user::WindowClass wc{"AnPty", 0, analyser_proc, nullptr, RGB(192, 192, 192), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("AnPty", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
-        ASSERT_NE(hwnd, 0);
-        program.hKIVWnd = hwnd;
-    }
-    void TearDown() override {
-        Stop_Analyser(hwnd);
-        EndComm();
-        headless::reset();
-    }
     void start(const std::vector<std::string>& options) {
-        unit = std::make_unique<UnitProcess>(win.path(), options);
-        ASSERT_TRUE(unit->running());
-        win.map_port(2, unit->link());
-        program.functsel = FUNC_ANALYSER;
-        ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-        Start_Analyser(hwnd);
-        Paint_Analyser(hwnd);
-        // The first idle records set the time base; then the recording starts.
-        ASSERT_TRUE(headless::pump_until([] { return analyser_rx.lampct > 0 || analyser_rx.timebase > 0; }, 10000));
-        press(analyser_controls.hStartBtn);
+        start_recording(options);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(analyser.AcqState, 1);
     }
-    void press(HWND button) { Ctl_Analyser(button, WM_COMMAND, 0, MAKELPARAM(button, 0)); }
     // Unit time (seconds since the boot) of the events of a kind.
     std::vector<double> since_boot(const char* ev, const char* key = nullptr, const char* value = nullptr) {
         std::vector<double> out;
@@ -74,10 +36,6 @@ protected:
         }
         return out;
     }
-
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
-    HWND hwnd = 0;
 };
 
 TEST_F(AnalyserOverPty, ScriptedErrorsGiveTheStatistics) {

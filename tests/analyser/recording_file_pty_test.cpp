@@ -5,16 +5,13 @@
 #include "analyser/analyser_state.h"
 #include "analyser/file_commands.h"
 #include "analyser/statistics_dialogs.h"
+#include "analyser_pty.h"
 #include "base/file_state.h"
-#include "base/settings.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/functions.h"
-#include "shell/link_start.h"
-#include "shell/shell.h"
 #include "tests/link/test_support.h"
-#include "tests/system_state.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +21,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <memory>
+#include <string>
 
 namespace {
-
-using linktest::TempWindir;
-using linktest::UnitProcess;
-
-LRESULT recording_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 && w == WPARAM(com.idComDev)) {
-        Rec_Analyser(h);
-        return 0;
-    }
-    return user::def_window_proc(h, m, w, l);
-}
 
 std::string kivtool_output(const std::string& args) {
     std::string out;
@@ -66,32 +52,13 @@ std::map<std::string, std::string> info_fields(const std::string& out) {
     return fields;
 }
 
-class RecordingFile : public testing::Test {
+class RecordingFile : public AnalyserPty {
 protected:
-    void SetUp() override {
-        reset_system_state();
-        settings.SafeMode = 0;
-        user::WindowClass wc{"RecFile", 0, recording_proc, nullptr, RGB(192, 192, 192), nullptr};
-        ASSERT_TRUE(user::register_class(wc));
-        hwnd = user::create_window("RecFile", "KIV", WS_OVERLAPPEDWINDOW, 0, 0, 1016, 700, 0);
-        ASSERT_NE(hwnd, 0);
-        program.hKIVWnd = hwnd;
-    }
-    void TearDown() override {
-        Stop_Analyser(hwnd);
-        EndComm();
-        headless::reset();
-    }
-    void press(HWND button) { Ctl_Analyser(button, WM_COMMAND, 0, MAKELPARAM(button, 0)); }
     static std::string text_of(HWND hDlg, uint16_t id) {
         char text[300] = {};
         user::get_dlg_item_text(hDlg, id, text, sizeof text);
         return text;
     }
-
-    TempWindir win;
-    std::unique_ptr<UnitProcess> unit;
-    HWND hwnd = 0;
 };
 
 TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
@@ -101,16 +68,8 @@ TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
                              "6.5 error crc off\n"
                              "7 error parity on\n"
                              "8 error parity off\n";
-    unit = std::make_unique<UnitProcess>(win.path(), std::vector<std::string>{"--script", script, "--left", "sine:-10",
-                                                                              "--right", "sine:-20"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
-    program.functsel = FUNC_ANALYSER;
-    ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-    Start_Analyser(hwnd);
-    Paint_Analyser(hwnd);
-    ASSERT_TRUE(headless::pump_until([] { return analyser_rx.lampct > 0 || analyser_rx.timebase > 0; }, 10000));
-    press(analyser_controls.hStartBtn);
+    start_recording({"--script", script, "--left", "sine:-10", "--right", "sine:-20"});
+    ASSERT_FALSE(HasFatalFailure());
     // Until the script has ended and a step after it has begun.
     ASSERT_TRUE(headless::pump_until(
         [this] {

@@ -4,9 +4,7 @@
 #include "chstatus/chmodify_display.h"
 #include "chstatus/cst_file.h"
 #include "tests/analyser/file_fixture.h"
-
-#include <csignal>
-#include <sys/resource.h>
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -42,15 +40,10 @@ TEST_F(ModifyFiles, ASaveThatFailsKeepsTheOldFileAndTheStateUnsaved) {
     std::strcpy(files.CurPathName, old_file.c_str());
     files.CstNotSaved = 1;
     // Files may grow to 40 bytes: the format line goes, the rows do not.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 40;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(40);
+    ASSERT_TRUE(limit.active());
     const uint16_t saved = FileSave(window(), 0);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    limit.lift();
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(files.CstNotSaved, 1);
     ASSERT_FALSE(headless::message_boxes().empty());

@@ -12,10 +12,10 @@
 #include "shell/functions.h"
 #include "shell/link_start.h"
 #include "shell/shell.h"
+#include "tests/function_pty.h"
 #include "tests/link/test_support.h"
 #include "record_bytes.h"
 #include "tests/system_state.h"
-#include "function_pty.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,10 @@ std::string hex(const uint8_t* b) {
 
 class ModifierOverPty : public FunctionOverPty {
 protected:
-    void SetUp() override { open_window(Rec_ChModify, 1016, 838); }
+    void SetUp() override {
+        open_window(Rec_ChModify, 1016, 838);
+        program.ID_Demo = 7;
+    }
     void start(const std::vector<std::string>& options) {
         Init_ChModify();
         start_unit(options, FUNC_MODIFIER);
@@ -79,8 +82,11 @@ TEST_F(ModifierOverPty, DefaultConsumerBlockReachesTheUnit) {
     EXPECT_EQ(e["sum_ok"], "true");
     EXPECT_EQ(e.count("crc1_ok"), 0u);
     // Every output record the unit received had a right sum, and the input table shows its input.
-    for (const Event& ev : unit->timeline())
-        if (ev.at("ev") == "outcs") EXPECT_EQ(ev.at("sum_ok"), "true");
+    for (const Event& ev : unit->timeline()) {
+        if (ev.at("ev") == "outcs") {
+            EXPECT_EQ(ev.at("sum_ok"), "true");
+        }
+    }
     EXPECT_GE(count("DAT - Digital Audio Tape"), 2u);
     EXPECT_EQ(program.WatchdogCT, 0);
 }

@@ -85,7 +85,9 @@ TEST_F(ModifyWindow, HitTestOfTheOutputTable) {
     for (const Case& c : cases) {
         const CmCell cell = ChModify_HitTest(cmdisp, int16_t(c.x), int16_t(c.y));
         EXPECT_EQ(cell.valid(), c.valid) << c.x << "," << c.y;
-        if (c.sf >= 0 && c.valid) EXPECT_EQ(cell.row, c.row) << c.x << "," << c.y;
+        if (c.sf >= 0 && c.valid) {
+            EXPECT_EQ(cell.row, c.row) << c.x << "," << c.y;
+        }
         EXPECT_EQ(cell.sf, c.sf) << c.x << "," << c.y;
     }
 }

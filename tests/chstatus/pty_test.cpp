@@ -13,9 +13,9 @@
 #include "shell/functions.h"
 #include "shell/link_start.h"
 #include "shell/shell.h"
+#include "tests/function_pty.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
-#include "function_pty.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,10 @@ using linktest::PtyPair;
 
 class ChStatusOverPty : public FunctionOverPty {
 protected:
-    void SetUp() override { open_window(Rec_ChStatus, 1016, 638); }
+    void SetUp() override {
+        open_window(Rec_ChStatus, 1016, 638);
+        program.ID_Demo = 7;
+    }
     // kivunit with the options as COM2, the channel status program started and the page painted.
     void start(const std::vector<std::string>& options) {
         start_unit(options, FUNC_CHSTATUS);

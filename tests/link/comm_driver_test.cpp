@@ -236,13 +236,19 @@ LRESULT count_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return user::def_window_proc(h, m, w, l);
 }
 
+// A fresh window that counts the port's notifications, none counted yet.
+void open_counting_window(HWND& hwnd) {
+    headless::reset();
+    ASSERT_TRUE(user::register_class({"NotifyTest", 0, count_proc, nullptr, 0, nullptr}));
+    hwnd = user::create_window("NotifyTest", "n", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
+    g_notes = 0;
+}
+
 } // namespace
 
 TEST_F(Driver, NotifiesOnceTheThresholdIsReachedAndAgainAfterReads) {
-    headless::reset();
-    ASSERT_TRUE(user::register_class({"NotifyTest", 0, count_proc, nullptr, 0, nullptr}));
-    HWND hwnd = user::create_window("NotifyTest", "n", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
-    g_notes = 0;
+    HWND hwnd = 0;
+    ASSERT_NO_FATAL_FAILURE(open_counting_window(hwnd));
     ASSERT_EQ(open3(), 3);
     ASSERT_TRUE(comm::enable_comm_notification(id, hwnd, 14, -1));
     auto notes_reach = [&](int n, int ms) { return headless::pump_until([&] { return g_notes >= n; }, ms); };
@@ -271,10 +277,8 @@ TEST_F(Driver, NotifiesOnceTheThresholdIsReachedAndAgainAfterReads) {
 }
 
 TEST_F(Driver, BytesOneByOneWakeTheReaderAtTheThresholdNotPerByte) {
-    headless::reset();
-    ASSERT_TRUE(user::register_class({"NotifyTest", 0, count_proc, nullptr, 0, nullptr}));
-    HWND hwnd = user::create_window("NotifyTest", "n", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
-    g_notes = 0;
+    HWND hwnd = 0;
+    ASSERT_NO_FATAL_FAILURE(open_counting_window(hwnd));
     ASSERT_EQ(open3(), 3);
     ASSERT_TRUE(comm::enable_comm_notification(id, hwnd, 14, -1));
     constexpr int kBytes = 14 * 20;

@@ -2,15 +2,14 @@
 // directory, the clock and its fake.
 #include "platform/headless/headless.h"
 #include "platform/kernel.h"
+#include "tests/file_size_limit.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -66,15 +65,10 @@ TEST_F(KernelTest, ReplaceFileWritesAndReplaces) {
 TEST_F(KernelTest, ReplaceFileKeepsTheOldFileWhenTheWriteFails) {
     ASSERT_TRUE(replace(file, "old contents"));
     // A file size limit makes the write itself fail, as a full disk would.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    FileSizeLimit limit(4);
+    ASSERT_TRUE(limit.active());
     const bool ok = replace(file, "much longer new contents");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    limit.lift();
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(slurp(file), "old contents");

@@ -40,13 +40,15 @@ class HelpViewer : public ::testing::Test {
     }
     void TearDown() override {
         help::win_help(0, "KIV1.HLP", help::HELP_QUIT, 0);
-        QTest::qWaitFor([] { return qtp::help_window() == nullptr; }, 2000);
+        (void)QTest::qWaitFor([] { return qtp::help_window() == nullptr; }, 2000);
     }
     // Opens the viewer at a context and waits until it can take keys.
     QWidget* open(const char* fragment) {
         if (!qtp::show_help(0, path, QString::fromLatin1(fragment))) return nullptr;
         QWidget* w = qtp::help_window();
-        if (w) EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
         return w;
     }
     static QTextBrowser* browser(QWidget* w) { return w->findChild<QTextBrowser*>(); }

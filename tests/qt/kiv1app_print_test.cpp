@@ -4,6 +4,7 @@
 #include "chstatus/chstatus.h"
 #include "platform/qt/qt_print.h"
 #include "platform/user.h"
+#include "program_window.h"
 #include "qt_test_util.h"
 #include "shell/shell.h"
 
@@ -25,11 +26,8 @@
 
 namespace {
 
-QMainWindow* main_window() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
-    return nullptr;
-}
+using qttest::fresh_windir;
+using qttest::main_window;
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -87,14 +85,7 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 
 TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    qputenv("KIV1_WINDIR", dir.path().toLocal8Bit());
-    QDir(dir.path()).mkpath(QStringLiteral("ports"));
-    for (int n = 1; n <= 4; ++n) {
-        QFile port(dir.filePath(QStringLiteral("ports/COM%1").arg(n)));
-        ASSERT_TRUE(port.open(QIODevice::WriteOnly));
-        port.write(QDir(dir.path()).filePath(QStringLiteral("no-such-device")).toLocal8Bit() + "\n");
-    }
+    ASSERT_NO_FATAL_FAILURE(fresh_windir(dir));
     // Margins left 25, top 20, right 10, bottom 10 mm; a 16-pixel serif printer font.
     {
         QFile ini(dir.filePath(QStringLiteral("KIV1.INI")));

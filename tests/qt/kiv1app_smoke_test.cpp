@@ -6,6 +6,7 @@
 #include "platform/qt/qt_fontdlg.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/user.h"
+#include "program_window.h"
 #include "qt_test_util.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
@@ -30,24 +31,8 @@ QWidget* help_window();
 
 namespace {
 
-QMainWindow* main_window() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
-    return nullptr;
-}
-
-// A Windows directory of its own in which every port names a device that does not exist: no
-// serial port of this machine is touched.
-void fresh_windir(const QTemporaryDir& dir) {
-    ASSERT_TRUE(dir.isValid());
-    qputenv("KIV1_WINDIR", dir.path().toLocal8Bit());
-    QDir(dir.path()).mkpath(QStringLiteral("ports"));
-    for (int n = 1; n <= 4; ++n) {
-        QFile port(dir.filePath(QStringLiteral("ports/COM%1").arg(n)));
-        ASSERT_TRUE(port.open(QIODevice::WriteOnly));
-        port.write(QDir(dir.path()).filePath(QStringLiteral("no-such-device")).toLocal8Bit() + "\n");
-    }
-}
+using qttest::main_window;
+using qttest::fresh_windir;
 
 void click(QDialog* d, const char* text) {
     for (auto* b : d->findChildren<QPushButton*>())

@@ -4,6 +4,7 @@
 #include "link/link.h"
 #include "meterlab/meterlab.h"
 #include "platform/user.h"
+#include "program_window.h"
 #include "qt_test_util.h"
 #include "resources/kiv1_ids.h"
 #include "tests/link/test_support.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-QMainWindow* main_window() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) return m;
-    return nullptr;
-}
+using qttest::main_window;
 
 // Calls step every 20 ms until it returns true or the time is up; then closes the main window.
 void poll_then_close(std::function<bool()> step, int timeout_ms) {

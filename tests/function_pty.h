@@ -1,6 +1,6 @@
 // A headless main window whose serial notifications go to one function's receive operation, and
-// kivunit on a pty as COM2 with the link started for that function: the fixture of the channel
-// status functions' end-to-end tests.
+// kivunit on a pty as COM2 with the link started for that function: the fixture of the functions'
+// end-to-end tests.
 #pragma once
 
 #include "base/program.h"
@@ -21,11 +21,10 @@
 
 class FunctionOverPty : public testing::Test {
 protected:
-    // The window, client area about width x height, routing the open port's notifications to
-    // receive.
+    // A fresh system state and the window, client area about width x height, routing the open
+    // port's notifications to receive.
     void open_window(void (*receive)(HWND), int16_t width, int16_t height) {
         reset_system_state();
-        program.ID_Demo = 7;
         receiver() = receive;
         user::WindowClass wc{"FunctionPty", 0, proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));
