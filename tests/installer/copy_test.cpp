@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDone = "Das Programm Tonalyx ist vollst\xE4ndig installiert.";
-
 // The Exec key's program back from the file: the value's escapes first, then the quoting.
 std::string exec_program(const std::string& entry) {
     const size_t at = entry.find("\nExec=");
@@ -135,9 +133,7 @@ TEST_F(InstallerTest, DirectoryNamesThatNeedQuoting) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        headless::reset();
-        headless::use_fake_clock(0);
-        reset_installer_state();
+        start_over();
         run({type_and_ok(c.typed)});
         const std::string dir = home() + c.dir;
         EXPECT_EQ(read(dir + "/KIV1APP.EXE"), program);
@@ -152,9 +148,7 @@ TEST_F(InstallerTest, DirectoryNamesThatNeedQuoting) {
 
 TEST_F(InstallerTest, SecondInstallationSendsTheSameCommands) {
     run({[](HWND d) { headless::press(d, IDOK); }});
-    headless::reset();
-    headless::use_fake_clock(0);
-    reset_installer_state();
+    start_over();
     run({[](HWND d) { headless::press(d, IDOK); }});
     const std::vector<std::string> log = progman_log();
     ASSERT_EQ(log.size(), 6u);
@@ -201,9 +195,7 @@ TEST_F(InstallerTest, UnwritableMenuFoldersGiveTheGroupMessage) {
     const char* folders[] = {"/.local/share/applications", "/.local/share/desktop-directories", "/.config/menus"};
     for (const char* folder : folders) {
         SCOPED_TRACE(folder);
-        headless::reset();
-        headless::use_fake_clock(0);
-        reset_installer_state();
+        start_over();
         fs::remove_all(home() + "/.local");
         fs::remove_all(home() + "/.config");
         fs::create_directories(fs::path(home() + folder).parent_path());

@@ -11,8 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kDone = "Das Programm Tonalyx ist vollst\xE4ndig installiert.";
-
 std::string field(HWND d) {
     char text[144] = {};
     user::get_dlg_item_text(d, IDC_INSTALL_DIR, text, sizeof text);
@@ -99,9 +97,7 @@ TEST_F(InstallerTest, AcceptedDirectoriesAreCreatedLevelByLevel) {
     write(root + "/d/A/keep.txt", "kept");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        headless::reset();
-        headless::use_fake_clock(0);
-        reset_installer_state();
+        start_over();
         run({type_and_ok(c.typed)});
         EXPECT_EQ(read(root + c.made + "/KIV1APP.EXE"), program);
         EXPECT_EQ(read(root + c.made + "/KIV1.HLP"), help);

@@ -48,6 +48,12 @@ void InstallerTest::SetUp() {
     reset_installer_state();
 }
 
+void InstallerTest::start_over() {
+    headless::reset();
+    headless::use_fake_clock(0);
+    reset_installer_state();
+}
+
 void InstallerTest::TearDown() {
     headless::reset();
     reset_installer_state();

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// The message of a completed installation.
+inline const char* const kDone = "Das Programm Tonalyx ist vollst\xE4ndig installiert.";
+
 class InstallerTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -17,6 +20,9 @@ protected:
 
     // Runs the installer; each script answers one install dialog, later dialogs are cancelled.
     void run(std::vector<headless::DialogScript> dialogs);
+    // Before another run in the same test: the recorder, the fake clock and the installer's state
+    // fresh, the files left as the run before left them.
+    void start_over();
     // A script that types text into the directory field and presses OK.
     static headless::DialogScript type_and_ok(const std::string& text);
 
