@@ -4,6 +4,7 @@
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QThread>
 
 #include <algorithm>
@@ -61,11 +62,12 @@ public:
 private:
     void touch(const QRect& r, int pen_width) {
         const int margin = std::max(pen_width, 1);
-        touched_ |= r.adjusted(-margin, -margin, margin, margin);
+        touched_ += r.adjusted(-margin, -margin, margin, margin);
     }
 
     HWND h_;
-    QRect touched_;
+    QRegion touched_; // the rectangles themselves: a bar and a text far apart copy only those
+
 };
 
 } // namespace
