@@ -165,7 +165,12 @@ int main(int argc, char** argv) {
                         saved ? "saved" : "NOT SAVED");
             if (!saved || steps < kRecordSteps) ++failures;
             click("Reset");
-            click("Start");
+            phase = 3;
+            return;
+        }
+        if (phase == 3) { // Start a tick after Reset, as a user would: records come in between
+            if (click("Start")) phase = 2;
+            return;
         }
         if (soak && ran >= next_minute) {
             Sample s = sample(t0);
