@@ -4,7 +4,6 @@
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
-#include <QRegion>
 #include <QThread>
 
 #include <algorithm>
@@ -62,12 +61,11 @@ public:
 private:
     void touch(const QRect& r, int pen_width) {
         const int margin = std::max(pen_width, 1);
-        touched_ += r.adjusted(-margin, -margin, margin, margin);
+        touched_ |= r.adjusted(-margin, -margin, margin, margin);
     }
 
     HWND h_;
-    QRegion touched_; // the rectangles themselves: a bar and a text far apart copy only those
-
+    QRect touched_;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The paint probe, off unless KIV_PAINT_PROBE is set: on stderr, the time from the program's load to
-// the first painted frame of a window's client area, and at exit how many rectangles were painted
-// and how many pixels each copied on average (a figure of bench/whole_program, never of the tests).
+// the first painted frame of a window's client area, and at exit how many paints there were and
+// how many pixels each copied on average (a figure of bench/whole_program, never of the tests).
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
@@ -21,7 +21,7 @@ struct Probe {
     double pixels = 0;
     ~Probe() {
         if (on && paints)
-            std::fprintf(stderr, "paint probe: %lu rectangles painted, %.0f pixels each on average\n", paints, pixels / double(paints));
+            std::fprintf(stderr, "paint probe: %lu paints, %.0f pixels each on average\n", paints, pixels / double(paints));
     }
 };
 Probe g_probe;

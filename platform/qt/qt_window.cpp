@@ -105,15 +105,11 @@ protected:
         QPainter p(this);
         Wnd* w = qtp::find(h, Kind::Frame);
         if (!w) return;
-        // Each rectangle of the region, not their bounding box: a meter's bars and texts lie apart.
-        const QRegion& region = e->region();
-        const QRect image_rect(QPoint(0, 0), w->image.size());
-        for (const QRect& r : region) {
-            const QRect shown = r & image_rect;
-            if (!w->image.isNull() && !shown.isEmpty()) p.drawImage(shown.topLeft(), w->image, shown);
-            paint_probe(r);
-        }
-        for (const QRect& q : region.subtracted(QRegion(image_rect))) p.fillRect(q, qcolor(w->background));
+        QRect r = e->rect();
+        if (!w->image.isNull()) p.drawImage(r.topLeft(), w->image, r);
+        QRegion rest = QRegion(r).subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
+        for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
+        paint_probe(r);
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
     void keyPressEvent(QKeyEvent* e) override {
