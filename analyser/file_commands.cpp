@@ -46,11 +46,17 @@ template <size_t N> void set_text(char (&place)[N], const std::string& text) {
     place[n] = '\0';
 }
 
-void warn(HWND hWnd, const char* verb, const std::string& path, int error) {
-    std::string text = std::string("Could not ") + verb + " " + path + ": " + std::strerror(error);
+void warn_because(HWND hWnd, const char* verb, const std::string& path, const char* reason) {
+    std::string text = std::string("Could not ") + verb + " " + path + ": " + reason;
     user::message_beep(MB_ICONEXCLAMATION);
     user::message_box(hWnd, text.c_str(), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
 }
+
+void warn(HWND hWnd, const char* verb, const std::string& path, int error) {
+    warn_because(hWnd, verb, path, std::strerror(error));
+}
+
+constexpr size_t kCstBodyMax = 64 * 1024;
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -68,7 +74,9 @@ void read_cst(std::FILE* f) {
     comment[n] = '\0';
     std::string body;
     char chunk[4096];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;) body.append(chunk, got);
+    // A channel status file has a few hundred bytes; what lies beyond kCstBodyMax is no part of one.
+    for (size_t got; body.size() < kCstBodyMax && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        body.append(chunk, got);
     Read_Cst(body);
     files.CstNotSaved = 0;
 }
@@ -78,6 +86,15 @@ void read_cst(std::FILE* f) {
 File open_for_reading(HWND hWnd, const std::string& path) {
     if (path.size() >= sizeof files.CurPathName) {
         warn(hWnd, "read", path, ENAMETOOLONG);
+        return nullptr;
+    }
+    // A FIFO would block the program until someone writes to it, a device could be read for ever:
+    // only regular files (and directories, told below by their read error) are opened.
+    std::error_code status_error;
+    const auto type = std::filesystem::status(path, status_error).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory &&
+        type != std::filesystem::file_type::not_found && !status_error) {
+        warn_because(hWnd, "read", path, "Not a regular file");
         return nullptr;
     }
     File f(std::fopen(path.c_str(), "rb"));

@@ -109,6 +109,7 @@ protected:
         if (!w->image.isNull()) p.drawImage(r.topLeft(), w->image, r);
         QRegion rest = QRegion(r).subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
+        paint_probe(r);
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
     void keyPressEvent(QKeyEvent* e) override {
