@@ -27,20 +27,11 @@ AnalyserLayout Analyser_Layout(int cx, int cy, int h, const AnalyserTextWidths& 
     const long W = g.W, H = g.H;
 
     // Horizontally the page has 2u on either side, vertically h/2 above and below.
-    const long ox = 4 * u + W - cx;
-    if (cx >= 4 * u + W) {
-        g.X0 = c16((cx - W) / 2);
-        g.X1 = c16((cx + W) / 2);
-        s.hpos = 0;
-        s.hpage = 0;
-    } else {
-        g.X0 = c16(2 * u);
-        g.X1 = c16(2 * u + W);
-        g.hbar = true;
-        // A line is about one text height, a page one window width, in percent of the overflow.
-        s.hline = c16(400 * u / ox);
-        s.hpage = c16(100L * cx / ox);
-    }
+    const PageSpan across = Page_FitAcross(cx, W, u, s);
+    const long ox = across.overflow;
+    g.X0 = across.left;
+    g.X1 = across.right;
+    g.hbar = across.bar;
     const long oy = H + h - cy;
     if (cy >= H + h) {
         g.Y0 = c16((-cy - H) / 2);

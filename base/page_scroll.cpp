@@ -20,7 +20,28 @@ int16_t held(int v) { return int16_t(std::clamp(v, 0, kMaxPos)); }
 void back(int16_t& pos, int16_t step) { pos = held(pos - step); }
 void on(int16_t& pos, int16_t step) { pos = held(pos + step); }
 
+int16_t c16(long v) { return int16_t(std::clamp(v, -32768L, 32767L)); }
+
 } // namespace
+
+PageSpan Page_FitAcross(long client, long width, long margin, PageScroll& s) {
+    PageSpan p;
+    p.overflow = 4 * margin + width - client;
+    if (p.overflow <= 0) {
+        p.left = c16((client - width) / 2);
+        p.right = c16((client + width) / 2);
+        s.hpos = 0;
+        s.hpage = 0;
+    } else {
+        p.left = c16(2 * margin);
+        p.right = c16(2 * margin + width);
+        p.bar = true;
+        // Held to the 16-bit range: a window just short of the page overflows by little.
+        s.hline = c16(400 * margin / p.overflow);
+        s.hpage = c16(100L * client / p.overflow);
+    }
+    return p;
+}
 
 bool Scroll_Step(int16_t& pos, int16_t line, int16_t pagestep, WPARAM code, int16_t thumb) {
     switch (code) {

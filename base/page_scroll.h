@@ -17,6 +17,18 @@ struct PageScroll {
 extern PageScroll page;
 void reset_page_scroll();
 
+// A page's placement across the window (the horizontal direction of the page functions): the page
+// width wide with 2 * margin on either side in a client area client wide. Where it fits it is
+// centred, with position and page step 0; else it starts at the margin, the bar shows and the
+// steps count in percent of the overflow: a line about one text height (4 * margin), a page one
+// window width.
+struct PageSpan {
+    int16_t left = 0, right = 0;
+    long overflow = 0; // how far the page with its margins exceeds the window; <= 0 where it fits
+    bool bar = false;
+};
+PageSpan Page_FitAcross(long client, long width, long margin, PageScroll& s);
+
 // One scroll code on one bar's position: line up/left and down/right move by line, page up/down by
 // pagestep, thumb position (SB_THUMBPOSITION) takes thumb; every other code (thumb track, top,
 // bottom, end scroll) does nothing, so the page moves when the thumb is released. The result is

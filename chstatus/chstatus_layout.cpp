@@ -27,21 +27,11 @@ ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw_, long th_, PageScro
     const long m = g.m, tw = g.tw, th = g.th;
 
     // Horizontally the page is the table with 2m on either side.
-    const long ox = 4 * m + tw - W;
-    if (ox <= 0) {
-        g.left = c16((W - tw) / 2);
-        g.right = c16((W + tw) / 2);
-        s.hpos = 0;
-        s.hpage = 0;
-    } else {
-        g.left = c16(2 * m);
-        g.right = c16(2 * m + tw);
-        g.hbar = true;
-        // Steps in percent of the overflow: a line is about one text height, a page one window
-        // width. Held to the 16-bit range: a window just short of the page overflows by little.
-        s.hline = c16(400 * m / ox);
-        s.hpage = c16(100L * W / ox);
-    }
+    const PageSpan across = Page_FitAcross(W, tw, m, s);
+    const long ox = across.overflow;
+    g.left = across.left;
+    g.right = across.right;
+    g.hbar = across.bar;
 
     // Vertically the page is the table with lh/2 above and below.
     const long oy = th + lh - H;

@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/functions.h"
+#include "tests/dialog_text.h"
 #include "tests/link/test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,11 +55,7 @@ std::map<std::string, std::string> info_fields(const std::string& out) {
 
 class RecordingFile : public AnalyserPty {
 protected:
-    static std::string text_of(HWND hDlg, uint16_t id) {
-        char text[300] = {};
-        user::get_dlg_item_text(hDlg, id, text, sizeof text);
-        return text;
-    }
+    static std::string text_of(HWND hDlg, uint16_t id) { return dialog_item_text(hDlg, id); }
 };
 
 TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {

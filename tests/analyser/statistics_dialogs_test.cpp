@@ -3,6 +3,7 @@
 #include "analyser/statistics_dialogs.h"
 #include "analyser/statistics_text.h"
 #include "tests/analyser/file_fixture.h"
+#include "tests/dialog_text.h"
 
 namespace {
 
@@ -11,11 +12,7 @@ constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK,   IDC_COUNT_BIPHAS
 
 class StatisticsDialogs : public FileTest {
 protected:
-    static std::string text_of(HWND hDlg, uint16_t id) {
-        char text[300] = {};
-        user::get_dlg_item_text(hDlg, id, text, sizeof text);
-        return text;
-    }
+    static std::string text_of(HWND hDlg, uint16_t id) { return dialog_item_text(hDlg, id); }
     // Runs a dialog with the script and returns what the script saw.
     void run(const char* name, DLGPROC proc, headless::DialogScript script) {
         headless::script_dialog(name, std::move(script));

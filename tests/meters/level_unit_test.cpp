@@ -48,6 +48,12 @@ class MeterOverUnit : public ::testing::Test {
         EndComm();
         headless::reset();
     }
+    // kivunit with the options, serving COM2 over its pty.
+    void serve(const std::vector<std::string>& options) {
+        unit = std::make_unique<linktest::UnitProcess>(win.path(), options);
+        ASSERT_TRUE(unit->running());
+        win.map_port(2, unit->link());
+    }
     void start(uint16_t functsel) {
         program.functsel = functsel;
         ASSERT_EQ(StartLink(hWnd, function_link(program.functsel)), 0);
@@ -84,10 +90,7 @@ class MeterOverUnit : public ::testing::Test {
 };
 
 TEST_F(MeterOverUnit, ShowsTheLevelsOfBothPrograms) {
-    unit = std::make_unique<linktest::UnitProcess>(
-        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--left", "sine:-10", "--right", "sine:-20"}));
     // RMS left, RMS right (a sine's RMS shown at its peak level), peak holds left and right.
     start(FUNC_RMS);
     EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
@@ -98,10 +101,7 @@ TEST_F(MeterOverUnit, ShowsTheLevelsOfBothPrograms) {
 }
 
 TEST_F(MeterOverUnit, LostLockReplacesTheValues) {
-    unit =
-        std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--status", "nolock"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--status", "nolock"}));
     start(FUNC_RMS);
     EXPECT_TRUE(shows({"<<< No Lock Error >>>"}));
 }
@@ -112,10 +112,7 @@ namespace {
 
 TEST_F(MeterOverUnit, FullScaleBurstsShowOverload) {
     // Five full-scale samples in every record, more than the two that make an overload.
-    unit = std::make_unique<linktest::UnitProcess>(
-        win.path(), std::vector<std::string>{"--left", "sine:-10", "--right", "sine:-20", "--over", "5"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--left", "sine:-10", "--right", "sine:-20", "--over", "5"}));
     start(FUNC_RMS);
     EXPECT_TRUE(shows_text("OVR"));
 }
@@ -127,9 +124,7 @@ namespace {
 // A sound card's capture as the unit's input, through ALSA's file plugin.
 TEST_F(MeterOverUnit, ALiveCaptureReadsItsLevelsOnTheMeter) {
     alsatest::install_file_devices();
-    unit = std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--input", "alsa:kivtone"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--input", "alsa:kivtone"}));
     start(FUNC_RMS);
     EXPECT_TRUE(shows({"-10.0", "-20.0", "-10.0", "-20.0"}));
     EXPECT_TRUE(unit->wait_event(
@@ -141,19 +136,14 @@ TEST_F(MeterOverUnit, ALiveCaptureReadsItsLevelsOnTheMeter) {
 
 TEST_F(MeterOverUnit, ALiveCaptureWithFullScaleBurstsShowsOverload) {
     alsatest::install_file_devices();
-    unit = std::make_unique<linktest::UnitProcess>(win.path(), std::vector<std::string>{"--input", "alsa:kivover"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--input", "alsa:kivover"}));
     start(FUNC_RMS);
     EXPECT_TRUE(shows_text("OVR"));
 }
 
 TEST_F(MeterOverUnit, AStalledCaptureIsCountedAndTheRecordsKeepTheirPace) {
     alsatest::install_file_devices();
-    unit = std::make_unique<linktest::UnitProcess>(
-        win.path(), std::vector<std::string>{"--input", "alsa:kivtone", "--stall-capture", "1200"});
-    ASSERT_TRUE(unit->running());
-    win.map_port(2, unit->link());
+    ASSERT_NO_FATAL_FAILURE(serve({"--input", "alsa:kivtone", "--stall-capture", "1200"}));
     start(FUNC_RMS);
     ASSERT_TRUE(unit->wait_event([](const linktest::Event& e) { return e.at("ev") == "overrun"; }, 10000));
     // Records sent on through the stall: no gap anywhere near the stall's 1.2 s.
