@@ -48,7 +48,8 @@ uint32_t decimal(std::string_view v) {
 
 void set_field(char* f, std::string_view v) {
     std::memset(f, 0, CM_FIELD);
-    std::memcpy(f, v.data(), v.size() < 4 ? v.size() : 4);
+    // A row without its second value gives an empty view, whose data may be null.
+    if (!v.empty()) std::memcpy(f, v.data(), v.size() < 4 ? v.size() : 4);
 }
 
 // Splits off the next line (without its line feed) from the front of rest.
