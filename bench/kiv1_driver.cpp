@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
 
     user::init_application(argc, argv);
     int failures = 0, recordings = 0, phase = 0;
-    Sample start{}, last{}, first_minute{};
+    Sample start{}, last{}, first_minute{}; // first_minute: the first sample after the first save
     Clock::time_point running_since{};
     double next_minute = 60;
 
@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
         }
         if (soak && ran >= next_minute) {
             Sample s = sample(t0);
-            if (first_minute.wall == 0) first_minute = s;
+            // The warm-up ends with the first save (the file code opens what it needs once).
+            if (first_minute.wall == 0 && recordings > 0) first_minute = s;
             std::printf("minute %3.0f: rss %ld kB, cpu %.2f %% of a core, %d descriptors, %d recordings\n",
                         ran / 60, s.rss_kb, 100 * (s.cpu - last.cpu) / (s.wall - last.wall), s.fds, recordings);
             last = s;
@@ -189,7 +190,7 @@ int main(int argc, char** argv) {
             std::printf("recordings: %d\n", recordings);
             if (first_minute.wall > 0) {
                 const double growth = double(end.rss_kb - first_minute.rss_kb) / double(first_minute.rss_kb);
-                std::printf("rss growth since the first minute: %.1f %%, descriptors %d -> %d\n", 100 * growth,
+                std::printf("rss growth since the first saved recording: %.1f %%, descriptors %d -> %d\n", 100 * growth,
                             first_minute.fds, end.fds);
                 if (growth > 0.10 || end.fds > first_minute.fds) ++failures;
             }
