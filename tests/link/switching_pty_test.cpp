@@ -104,4 +104,41 @@ TEST_F(Switching, AcceptingTheDemoRunsTheFunctionWithoutTheUnit) {
     EXPECT_EQ(headless::message_boxes().size(), 2u);
 }
 
+// The unit goes away while a function runs (its pty closes, as when the cable is pulled): nothing
+// more is received, the program goes on taking messages, and the watchdog's restart finds no port,
+// says so and stops the function.
+TEST_F(Switching, AUnitThatVanishesWhileAFunctionRunsIsReportedByTheWatchdog) {
+    const struct Case {
+        uint16_t command, functsel;
+    } cases[] = {{IDM_RMS, FUNC_RMS},           {IDM_PEAK, FUNC_PEAK},         {IDM_CHSTATUS, FUNC_CHSTATUS},
+                 {IDM_ANALYSER, FUNC_ANALYSER}, {IDM_MODIFIER, FUNC_MODIFIER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.functsel);
+        HWND hWnd = start();
+        headless::command(hWnd, c.command);
+        ASSERT_EQ(program.functsel, c.functsel);
+        ASSERT_EQ(com.RS232activ, 1);
+        ASSERT_TRUE(unit->wait_event(
+            [](const Event& e) { return e.at("ev") == "sent" && e.count("what") && e.at("what") == "record"; }, 3000));
+        headless::pump_until([] { return false; }, 200); // the records are taken in
+        unit.reset();                                     // the unit vanishes
+        headless::pump_until([] { return false; }, 300);
+        EXPECT_EQ(program.functsel, c.functsel); // nothing has noticed yet: the watchdog will
+        headless::answer_message_boxes({IDOK, IDNO}); // the port is gone, then no demo mode
+        for (int tick = 0; tick < 300 && program.functsel != FUNC_NONE; ++tick)
+            headless::fire_timer(hWnd, program.ID_Watchdog);
+        EXPECT_EQ(program.functsel, FUNC_NONE);
+        EXPECT_EQ(com.idComDev, -1);
+        bool told = false;
+        for (const auto& box : headless::message_boxes())
+            told |= box.text.rfind("Selected COM-Port is not available.", 0) == 0;
+        EXPECT_TRUE(told);
+        EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
+        user::destroy_window(hWnd);
+        program.hKIVWnd = 0;
+        FreshLink::TearDown();
+        FreshLink::SetUp();
+    }
+}
+
 } // namespace
