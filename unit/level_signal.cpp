@@ -189,10 +189,10 @@ bool parse_source(const std::string& text, bool right, ChannelSource& out, std::
         s.wav = std::move(w);
     } else if (kind == "alsa") {
         s.kind = SourceKind::Live;
-        LiveSpec spec;
-        if (!parse_live_spec(rest, spec, error)) return fail(error);
-        s.live_channel = spec.channel ? spec.channel : right ? 2 : 1;
-        s.live = live_capture(spec.device, s.live_channel, error);
+        LiveDevice named;
+        if (!parse_live_device(rest, named, error)) return fail(error);
+        s.live_channel = named.channel ? named.channel : right ? 2 : 1;
+        s.live = live_capture(named.device, s.live_channel, error);
         if (!s.live) return false;
     } else {
         return fail("unknown kind of signal");

@@ -68,8 +68,8 @@ std::map<std::string, Reported>& reported() {
 
 } // namespace
 
-bool parse_live_spec(const std::string& text, LiveSpec& out, std::string& error) {
-    LiveSpec s;
+bool parse_live_device(const std::string& text, LiveDevice& out, std::string& error) {
+    LiveDevice s;
     s.device = text;
     size_t colon = text.rfind(':');
     if (colon != std::string::npos && colon + 1 < text.size() &&

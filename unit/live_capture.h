@@ -19,11 +19,11 @@ class Timeline;
 
 // "DEVICE" or "DEVICE:CHANNEL" after "alsa:": a trailing ":N" (1 ... 64) names the channel, so a
 // device whose name ends in a number is written in its full form ("hw:1,0") or with the channel.
-struct LiveSpec {
+struct LiveDevice {
     std::string device;
     int channel = 0; // 0: not given
 };
-bool parse_live_spec(const std::string& text, LiveSpec& out, std::string& error);
+bool parse_live_device(const std::string& text, LiveDevice& out, std::string& error);
 
 // Sample formats the capture takes, the widest the device offers first.
 enum class LiveFormat { S32, S24, S24_3, S16 };

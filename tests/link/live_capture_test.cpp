@@ -31,9 +31,9 @@ TEST(LiveCapture, DeviceNamesAndChannels) {
         {"", false, "", 0},
     };
     for (const Case& c : cases) {
-        unit::LiveSpec s;
+        unit::LiveDevice s;
         std::string error;
-        EXPECT_EQ(unit::parse_live_spec(c.text, s, error), c.ok) << c.text;
+        EXPECT_EQ(unit::parse_live_device(c.text, s, error), c.ok) << c.text;
         if (!c.ok) continue;
         EXPECT_EQ(s.device, c.device) << c.text;
         EXPECT_EQ(s.channel, c.channel) << c.text;
