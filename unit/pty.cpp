@@ -131,6 +131,9 @@ LineMode Pty::line() const {
     termios t{};
     LineMode m;
     if (tcgetattr(slave_, &t) != 0) return m;
+    // The settings are read after each report: that is where a program's clearing of the reports
+    // shows.
+    if (!(t.c_lflag & EXTPROC)) polling_ = true;
     m.baud = baud_of(cfgetospeed(&t));
     switch (t.c_cflag & CSIZE) {
     case CS5: m.bits = 5; break;
@@ -162,11 +165,7 @@ ssize_t Pty::read(uint8_t* data, size_t n) {
         std::memcpy(data, packet + 1, size_t(r - 1));
         return r - 1;
     }
-    if (packet[0] & TIOCPKT_IOCTL) {
-        line_changed_ = true;
-        termios t{};
-        if (!polling_ && tcgetattr(slave_, &t) == 0 && !(t.c_lflag & EXTPROC)) polling_ = true;
-    }
+    if (packet[0] & TIOCPKT_IOCTL) line_changed_ = true;
     return 0; // a flush of the queues (TIOCPKT_FLUSHREAD, ...) carries nothing for the unit
 }
 

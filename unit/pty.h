@@ -43,7 +43,7 @@ private:
 
     int master_ = -1;
     bool line_changed_ = true; // the settings have not been looked at yet
-    bool polling_ = false;     // a program cleared EXTPROC: no more reports
+    mutable bool polling_ = false; // a program cleared EXTPROC: no more reports
     int slave_ = -1;
     std::string slave_path_;
     std::string link_;
