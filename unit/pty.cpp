@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -93,7 +94,20 @@ void Pty::arm_line_reports() {
     tcsetattr(slave_, TCSANOW, &t);
 }
 
-double Pty::change_due() const { return polling_ ? kPollSeconds : -1; }
+namespace {
+
+double monotonic_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+double Pty::change_due() const {
+    if (!polling_) return -1;
+    return monotonic_seconds() - busy_at_ < kBusySeconds ? kPollSeconds : kQuietPollSeconds;
+}
 
 bool Pty::take_line_change() {
     if (polling_) return true;
@@ -143,6 +157,10 @@ LineMode Pty::line() const {
     }
     m.stop = (t.c_cflag & CSTOPB) ? 2 : 1;
     m.parity = !(t.c_cflag & PARENB) ? 'n' : (t.c_cflag & PARODD) ? 'o' : 'e';
+    if (polling_ && !(m == polled_)) {
+        polled_ = m;
+        busy_at_ = monotonic_seconds();
+    }
     return m;
 }
 
@@ -161,6 +179,7 @@ ssize_t Pty::read(uint8_t* data, size_t n) {
     do r = ::read(master_, packet, want);
     while (r < 0 && errno == EINTR);
     if (r <= 0) return r;
+    if (polling_) busy_at_ = monotonic_seconds();
     if (packet[0] == TIOCPKT_DATA) {
         std::memcpy(data, packet + 1, size_t(r - 1));
         return r - 1;

@@ -34,16 +34,21 @@ public:
     // then says so) or of the queues.
     ssize_t read(uint8_t* data, size_t n) override;
     bool take_line_change() override;
-    // While the program has cleared the reports, the settings are looked at every millisecond.
+    // While the program has cleared the reports, the settings are looked at every millisecond
+    // while the line is busy (a start's changes and bytes come together), every 10 ms otherwise.
     double change_due() const override;
 
 private:
-    static constexpr double kPollSeconds = 0.001;
+    static constexpr double kPollSeconds = 0.001, kQuietPollSeconds = 0.010;
+    // How long after the last change or byte from the PC the line counts as busy.
+    static constexpr double kBusySeconds = 0.5;
     void arm_line_reports();
 
     int master_ = -1;
     bool line_changed_ = true; // the settings have not been looked at yet
     mutable bool polling_ = false; // a program cleared EXTPROC: no more reports
+    mutable LineMode polled_;      // while polling: the settings last seen
+    mutable double busy_at_ = 0;   // while polling: the monotonic time the line was last busy
     int slave_ = -1;
     std::string slave_path_;
     std::string link_;
