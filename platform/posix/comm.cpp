@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/posix/comm_net.h"
+#include "platform/posix/pixel_probe.h"
 
 #include <algorithm>
 #include <atomic>
@@ -167,6 +168,8 @@ void mark_hung_up(Port& p) {
 
 void push_bytes(Port& p, const uint8_t* data, size_t n) {
     size_t cap = p.rx.size();
+    // Once the queue is full the rest is lost: the probe sees what went in.
+    pixel_probe::received(data, std::min(n, cap - p.count));
     for (size_t i = 0; i < n; ++i) {
         if (p.count == cap) {
             p.errors |= CE_RXOVER; // queue full: the byte is lost, as on the wire
@@ -427,12 +430,13 @@ int read_comm(int id, void* buffer, int count) {
     Port* p = port_of(id);
     if (!p || count <= 0) return 0; // a closed port has nothing to read: receive loops end
     std::lock_guard<std::mutex> lock(p->m);
-    size_t n = std::min(size_t(count), p->count);
+    size_t n = pixel_probe::take_limit(std::min(size_t(count), p->count));
     auto* out = static_cast<uint8_t*>(buffer);
     size_t cap = p->rx.size();
     for (size_t i = 0; i < n; ++i) out[i] = p->rx[(p->head + i) % cap];
     p->head = (p->head + n) % cap;
     p->count -= n;
+    pixel_probe::taken(p->count);
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
     if (n > 0 && p->errors) return -int(n);
     return int(n);

@@ -56,6 +56,7 @@ public:
             w->client->repaint(touched_);
         else
             w->client->update(touched_);
+        pixels_drawn(h_, touched_ & w->client->rect());
     }
 
 private:
