@@ -25,16 +25,23 @@ struct Samples {
     std::string lines;
     long long received = 0, taken = 0;
     long draws = 0;
-    ~Samples() {
+    bool written = false; // at exit: later samples are dropped
+};
+// Never destroyed: a port's reader may still run while the program exits.
+Samples& g_samples = *new Samples;
+
+struct WriteAtExit {
+    ~WriteAtExit() {
         if (!on) return;
+        std::lock_guard<std::mutex> lock(g_samples.m);
+        g_samples.written = true;
         const char* path = std::getenv("KIV_PIXEL_PROBE");
         FILE* f = path && *path ? std::fopen(path, "w") : stderr;
         if (!f) return;
-        std::fwrite(lines.data(), 1, lines.size(), f);
+        std::fwrite(g_samples.lines.data(), 1, g_samples.lines.size(), f);
         if (f != stderr) std::fclose(f);
     }
-};
-Samples g_samples;
+} g_write_at_exit;
 
 } // namespace
 
@@ -43,6 +50,7 @@ void note_received(const uint8_t* data, size_t n) {
     const long long t = now_ns();
     static const char digits[] = "0123456789abcdef";
     std::lock_guard<std::mutex> lock(g_samples.m);
+    if (g_samples.written) return;
     g_samples.received += (long long)n;
     char head[64];
     std::snprintf(head, sizeof head, "rx %lld %lld ", t, g_samples.received);
@@ -58,6 +66,7 @@ void note_received(const uint8_t* data, size_t n) {
 void note_taken(size_t left_in_queue) {
     const long long t = now_ns();
     std::lock_guard<std::mutex> lock(g_samples.m);
+    if (g_samples.written) return;
     const long long offset = g_samples.received - (long long)left_in_queue;
     if (offset <= g_samples.taken) return; // nothing new
     g_samples.taken = offset;
@@ -69,6 +78,7 @@ void note_taken(size_t left_in_queue) {
 long note_drawn(long long pixels) {
     const long long t = now_ns();
     std::lock_guard<std::mutex> lock(g_samples.m);
+    if (g_samples.written) return 0;
     const long id = ++g_samples.draws;
     char line[96];
     std::snprintf(line, sizeof line, "draw %ld %lld %lld %lld\n", id, t, g_samples.taken, pixels);
@@ -79,6 +89,7 @@ long note_drawn(long long pixels) {
 void note_shown(long drawn) {
     const long long t = now_ns();
     std::lock_guard<std::mutex> lock(g_samples.m);
+    if (g_samples.written) return;
     char line[64];
     std::snprintf(line, sizeof line, "shown %ld %lld\n", drawn, t);
     g_samples.lines += line;

@@ -41,13 +41,10 @@ void paint_probe(const QRect& painted) {
     std::fprintf(stderr, "paint probe: first frame painted %.1f ms after the program was loaded\n", ms);
 }
 
-} // namespace qtp
-
 // --- The record-to-pixels probe (KIV_PIXEL_PROBE) ------------------------------------------------
 // A drawing is shown once paints have covered all of its rectangle and the update that painted the
 // last of it has ended.
 
-namespace qtp {
 namespace {
 
 struct PendingDraw {
