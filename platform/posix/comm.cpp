@@ -33,6 +33,8 @@ namespace {
 std::atomic<ReceiveHook> g_receive_hook{nullptr};
 
 constexpr int kPorts = 4;
+// The longest a rate switch on a network port waits for the wire to fall idle.
+constexpr uint32_t kWireIdleBoundMs = 1000;
 
 struct Port {
     bool open = false;
@@ -388,6 +390,9 @@ int set_comm_state(const DCB* dcb) {
     speed_t speed = speed_of(dcb->BaudRate);
     if (speed == B0 || dcb->ByteSize < 5 || dcb->ByteSize > 8 || (dcb->StopBits != 1 && dcb->StopBits != 2))
         return IE_DEFAULT;
+    // The byte the server is still shifting out must leave at the old rate (the program waits
+    // before a switch anyway; this keeps the last character whole when it does not).
+    if (p->net) net::wait_wire_idle(*p->net, kWireIdleBoundMs);
     std::lock_guard<std::mutex> lock(p->m);
     if (p->net) {
         if (!strchr("neoms", dcb->Parity)) return IE_DEFAULT;

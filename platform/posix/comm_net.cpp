@@ -209,15 +209,28 @@ size_t out_queue(const Link& link) {
     return size_t(std::ceil(left / char_seconds(link)));
 }
 
-bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms) {
+namespace {
+
+// Sleeps until the moment at(link) on the monotonic clock, at most timeout_ms; true when reached.
+template <class Moment> bool sleep_until_moment(const Link& link, Moment at, uint32_t timeout_ms) {
     const double deadline = now_s() + timeout_ms / 1000.0;
     for (;;) {
         const double now = now_s();
-        const double empty_at = queue_empty_at(link);
-        if (empty_at <= now) return true;
+        const double moment = at(link);
+        if (moment <= now) return true;
         if (now >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(empty_at, deadline) - now));
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(moment, deadline) - now));
     }
+}
+
+} // namespace
+
+bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms) {
+    return sleep_until_moment(link, queue_empty_at, timeout_ms);
+}
+
+void wait_wire_idle(const Link& link, uint32_t timeout_ms) {
+    sleep_until_moment(link, [](const Link& l) { return l.wire_free_at; }, timeout_ms);
 }
 
 } // namespace comm::net

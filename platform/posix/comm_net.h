@@ -26,7 +26,8 @@ struct Link {
     std::mutex write_mutex; // the reader answers negotiations while the program writes
 
     // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
-    // count, so the driver keeps time itself (a rate switch then waits as on a local port).
+    // count, so the driver keeps time itself. The server applies a new rate at once, so a rate
+    // switch first waits for the wire to fall idle.
     uint32_t baud = 9600;
     unsigned char_bits = 10; // start + data + parity + stop
     double wire_free_at = 0; // seconds on the monotonic clock: the last byte's stop bit is out
@@ -53,5 +54,7 @@ bool send_purge(Link& link, uint8_t which);
 size_t out_queue(const Link& link);
 // Sleeps until out_queue is 0 or timeout_ms have passed; true when the queue is empty.
 bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms);
+// Sleeps until the last byte sent has left the server's wire, at most timeout_ms.
+void wait_wire_idle(const Link& link, uint32_t timeout_ms);
 
 } // namespace comm::net
