@@ -34,6 +34,8 @@ namespace {
 std::atomic<ReceiveHook> g_receive_hook{nullptr};
 
 constexpr int kPorts = 4;
+// The longest a rate switch on a network port waits for the wire to fall idle.
+constexpr uint32_t kWireIdleBoundMs = 1000;
 
 struct Port {
     bool open = false;
@@ -135,6 +137,26 @@ speed_t speed_of(uint32_t baud) {
     case 230400: return B230400;
     default: return B0;
     }
+}
+
+// The time one character takes on the wire with the line settings t: start bit, data bits,
+// parity bit, stop bits.
+double char_seconds(const termios& t) {
+    static const uint32_t rates[] = {50, 75, 110, 134, 150, 200, 300, 600, 1200, 1800, 2400, 4800,
+                                     9600, 19200, 38400, 57600, 115200, 230400};
+    uint32_t baud = 9600;
+    for (uint32_t r : rates)
+        if (speed_of(r) == cfgetospeed(&t)) baud = r;
+    unsigned bits = 1;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: bits += 5; break;
+    case CS6: bits += 6; break;
+    case CS7: bits += 7; break;
+    default: bits += 8; break;
+    }
+    bits += (t.c_cflag & PARENB) ? 1 : 0;
+    bits += (t.c_cflag & CSTOPB) ? 2 : 1;
+    return double(bits) / double(baud);
 }
 
 // Raw: no echo, no line editing, no translation, no flow control, reads never wait.
@@ -371,6 +393,9 @@ int set_comm_state(const DCB* dcb) {
     speed_t speed = speed_of(dcb->BaudRate);
     if (speed == B0 || dcb->ByteSize < 5 || dcb->ByteSize > 8 || (dcb->StopBits != 1 && dcb->StopBits != 2))
         return IE_DEFAULT;
+    // The byte the server is still shifting out must leave at the old rate (the program waits
+    // before a switch anyway; this keeps the last character whole when it does not).
+    if (p->net) net::wait_wire_idle(*p->net, kWireIdleBoundMs);
     std::lock_guard<std::mutex> lock(p->m);
     if (p->net) {
         if (!strchr("neoms", dcb->Parity)) return IE_DEFAULT;
@@ -459,6 +484,33 @@ int get_comm_error(int id, COMSTAT* stat) {
         stat->cbOutQue = uint16_t(std::min(out, 0xFFFF));
     }
     return e;
+}
+
+int wait_transmit_empty(int id, uint32_t timeout_ms) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    if (p->net) return net::wait_out_queue_empty(*p->net, timeout_ms) ? 0 : 1;
+    // A device's driver counts what it holds: sleep for the wire time of that many characters and
+    // look again, so the wait ends within a fraction of a character of the queue emptying. A pty
+    // holds nothing (the bytes are at the other side at once): no wait at all. A failed device
+    // holds nothing that will leave.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    constexpr std::chrono::microseconds kShortestNap{50};
+    for (;;) {
+        int out = 0;
+        double char_s;
+        {
+            std::lock_guard<std::mutex> lock(p->m);
+            if (p->hung_up || ioctl(p->fd, TIOCOUTQ, &out) != 0 || out <= 0) return 0;
+            char_s = char_seconds(p->config);
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return 1;
+        Clock::duration nap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(out * char_s));
+        nap = std::min<Clock::duration>(std::max<Clock::duration>(nap, kShortestNap), deadline - now);
+        std::this_thread::sleep_for(nap);
+    }
 }
 
 int flush_comm(int id, int queue) {
