@@ -21,6 +21,8 @@ void reset_analyser_live() {
     start_live(analyser_demo);
 }
 
+void recording_starts(AnalyserLive& s) { s.timebase_from_next = s.timebase_stale; }
+
 void live_update(uint16_t level, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                  uint16_t HoldCycles) {
     uint16_t no_overload = 0; // the analyser's bars show no "OVR"
@@ -101,12 +103,23 @@ void store(uint16_t step, uint16_t left, uint16_t right, uint8_t flags) {
     e[4] |= flags;
 }
 
+// The time base follows the record: step 0 begins at its stamp.
+void follow_time_base(AnalyserLive& s, uint16_t rectime) {
+    s.timebase = rectime;
+    s.timewraps = 0;
+    s.timelast = rectime;
+    s.laststep = analyser.CurStep;
+}
+
 } // namespace
 
 AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint16_t rectime) {
     AcceptResult r;
     AnalyserState& a = analyser;
     if (a.AcqState == 1) {
+        if (s.timebase_from_next) follow_time_base(s, rectime);
+        s.timebase_from_next = false;
+        s.timebase_stale = true;
         if (rectime < s.timelast) ++s.timewraps;
         s.timelast = rectime;
         long step = step_of(s, rectime);
@@ -132,10 +145,8 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
     } else {
         // Idle or stopped: the time base follows the records, so the first record after Start
         // falls into step 0.
-        s.timebase = rectime;
-        s.timewraps = 0;
-        s.timelast = rectime;
-        s.laststep = a.CurStep;
+        follow_time_base(s, rectime);
+        s.timebase_stale = false;
     }
     if (s.lampct > 1) {
         r.draw_meter = a.AcqState != 2;

@@ -192,7 +192,12 @@ int main(int argc, char** argv) {
         }
         unit::report_live_inputs(timeline, t);
         std::vector<uint8_t> out = u.tick(t);
-        if (!out.empty()) pty.write(out.data(), out.size());
+        if (!out.empty()) {
+            const ssize_t n = pty.write(out.data(), out.size());
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            u.written(n > 0 ? size_t(n) : 0, now.tv_sec * 1000000000LL + now.tv_nsec);
+        }
     }
     timeline.write(unit::Event(now_s() - t0, "exit"));
     return 0;

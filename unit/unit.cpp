@@ -247,6 +247,9 @@ double Unit::next_due(double t, double idle) const {
 }
 
 std::vector<uint8_t> Unit::tick(double t) {
+    // Without a written() for the last tick's bytes (in-process runs) its events go unstamped.
+    for (const Finished& f : finished_) tl_.write(f.event);
+    finished_.clear();
     if (opt_.faults.reset_count != resets_seen_) reset_self(t);
     if (phase_ == Phase::Running) run_program(t);
     std::vector<uint8_t> bytes;
@@ -256,11 +259,20 @@ std::vector<uint8_t> Unit::tick(double t) {
         // A late tick sends what is due, but builds up no credit beyond one character.
         line_free_at_ = std::max(line_free_at_, t - c.byte_time) + c.byte_time;
         if (c.pos == c.bytes.size()) {
-            tl_.write(Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size()));
+            finished_.push_back({bytes.size(), Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size())});
             out_.pop_front();
         }
     }
     return bytes;
+}
+
+void Unit::written(size_t n, long long mono_ns) {
+    for (Finished& f : finished_) {
+        if (f.end <= n) f.event.integer("end", link_bytes_ + (long long)f.end).integer("mono_ns", mono_ns);
+        tl_.write(f.event);
+    }
+    finished_.clear();
+    link_bytes_ += (long long)n;
 }
 
 } // namespace unit

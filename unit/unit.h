@@ -30,6 +30,10 @@ public:
     void received(const uint8_t* data, size_t n, double t);
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
+    // The link took the first n bytes of the last tick at mono_ns (CLOCK_MONOTONIC): the "sent"
+    // events of the chunks they end carry that time and their end's offset on the link ("end",
+    // bytes since the start), so that a reader can follow each record's last byte to the PC.
+    void written(size_t n, long long mono_ns);
     // Seconds from t until tick may have something to do (0: now), at most `idle`: the next byte's
     // time on the line, the answer's time, the end of a pause.
     double next_due(double t, double idle) const;
@@ -98,6 +102,13 @@ private:
 
     std::deque<Chunk> out_;
     double line_free_at_ = 0;
+    // The chunks ended by the last tick's bytes, with their end among those bytes, until written().
+    struct Finished {
+        size_t end;
+        Event event;
+    };
+    std::vector<Finished> finished_;
+    long long link_bytes_ = 0; // bytes the link has taken
 };
 
 } // namespace unit
