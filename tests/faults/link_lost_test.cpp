@@ -41,8 +41,9 @@ protected:
     // The watchdog's 255th tick without a record restarts the link; the hang-up's fresh pty must be
     // there first, or the restart would find no port.
     void restart_after(const LinkFault& f) {
-        if (std::string(f.command).rfind("hangup", 0) == 0)
+        if (std::string(f.command).rfind("hangup", 0) == 0) {
             ASSERT_TRUE(headless::pump_until([this] { return count("back") > 0; }, 30000));
+        }
         const size_t boots = count("boot");
         watchdog_until([this, boots] { return count("boot") > boots && !headless::message_boxes().empty(); });
         ASSERT_GT(count("boot"), boots) << "no restart";
