@@ -159,7 +159,7 @@ size_t frames_passing_check(const std::vector<uint8_t>& bytes, size_t check_pos)
         unsigned sum = 0;
         bool whole = true;
         for (size_t k = 1; k <= check_pos && whole; ++k) {
-            whole = bytes[i + k] != 0xFF;
+            whole = bytes[i + k] < 16 || k == check_pos;
             if (bytes[i + k] < 16) sum += bytes[i + k];
         }
         frames += whole && (bytes[i + check_pos] & 15) == (sum & 15);

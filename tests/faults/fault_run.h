@@ -72,10 +72,10 @@ private:
     std::string partial_;
 };
 
-// Frames in bytes that a record parser with its check byte at check_pos could take: a sync byte
-// 0xFF, no other before the check byte, and a check byte whose low nibble is that of the sum of
-// the bytes below 16 after the sync (the check byte included when below 16). Only these pass the
-// check nibble: garbage that holds none must give no record.
+// Frames in bytes that a record parser with its check byte at check_pos may take: a sync byte
+// 0xFF, nibbles (bytes below 16) up to the check byte, and a check byte whose low nibble is that
+// of their sum (the check byte included when below 16). Garbage that holds none must give no
+// record.
 size_t frames_passing_check(const std::vector<uint8_t>& bytes, size_t check_pos);
 
 // Pumps messages, counting the serial reader's wake-ups and the bytes taken in from the moment it
