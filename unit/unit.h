@@ -52,13 +52,19 @@ private:
         std::string what;
         std::vector<uint8_t> bytes;
         size_t pos = 0;
+        double byte_time = kByteTime; // the line's time per byte (another at a wrong rate)
     };
 
     void enter_reset(double t);
     void booted(double t);
     void boot_failed(double t);
     void run_program(double t);
-    void send(const char* what, std::vector<uint8_t> bytes);
+    // Queues bytes to go out at t or when the line is free; at a rate other than the line's, what
+    // the PC's receiver makes of them.
+    void send(const char* what, std::vector<uint8_t> bytes, double t);
+    void start_flood(double t);
+    void send_flood(double t); // the flood's bytes in place of a record
+    void reset_self(double t); // back to the boot loader, the record being sent cut short
     double next_share(); // 0 ... 1, for the corrupted records
 
     const Options& opt_;
@@ -88,6 +94,11 @@ private:
     unsigned pauses_seen_ = 0;  // pause commands taken
     double paused_until_ = -1;  // no records before this time
     uint32_t corrupt_rng_ = 0x6A09E667u; // the same records are corrupted on every run
+
+    unsigned floods_seen_ = 0;  // flood and garbage commands taken
+    double flood_until_ = -1;   // the flood's bytes go in place of the records before this time
+    uint32_t garbage_rng_ = 0xBB67AE85u;
+    unsigned resets_seen_ = 0;  // reset-self commands taken
 
     std::deque<Chunk> out_;
     double line_free_at_ = 0;

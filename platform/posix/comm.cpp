@@ -44,6 +44,7 @@ struct Port {
     std::thread reader;
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> wakeups{0};
+    std::atomic<uint64_t> taken{0}; // bytes read, flushed or lost from the receive queue
 
     std::mutex m; // guards everything below
     std::vector<uint8_t> rx; // ring buffer, the receive queue
@@ -195,6 +196,7 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         if (p.count == cap) {
             p.errors |= CE_RXOVER; // queue full: the byte is lost, as on the wire
+            p.taken.fetch_add(1);
             continue;
         }
         p.rx[(p.head + p.count) % cap] = data[i];
@@ -316,6 +318,7 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.dtr_low = false;
     p.stop.store(false);
     p.wakeups.store(0);
+    p.taken.store(0);
     p.wake_size = 0;
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
@@ -461,6 +464,7 @@ int read_comm(int id, void* buffer, int count) {
     for (size_t i = 0; i < n; ++i) out[i] = p->rx[(p->head + i) % cap];
     p->head = (p->head + n) % cap;
     p->count -= n;
+    p->taken.fetch_add(n);
     pixel_probe::taken(p->count);
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
     if (n > 0 && p->errors) return -int(n);
@@ -519,13 +523,14 @@ int flush_comm(int id, int queue) {
     std::lock_guard<std::mutex> lock(p->m);
     if (p->net) {
         net::send_purge(*p->net, queue == 0 ? telnet::PURGE_TX : telnet::PURGE_RX);
-        if (queue != 0) p->head = p->count = 0;
+        if (queue != 0) p->taken.fetch_add(p->count), p->head = p->count = 0;
         return 0;
     }
     if (queue == 0) {
         tcflush(p->fd, TCOFLUSH);
     } else {
         tcflush(p->fd, TCIFLUSH);
+        p->taken.fetch_add(p->count);
         p->head = p->count = 0;
     }
     return 0;
@@ -573,6 +578,11 @@ bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_thresh
 uint64_t reader_wakeups(int id) {
     Port* p = port_of(id);
     return p ? p->wakeups.load() : 0;
+}
+
+uint64_t bytes_taken(int id) {
+    Port* p = port_of(id);
+    return p ? p->taken.load() : 0;
 }
 
 int close_comm(int id) {
