@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
         if (opt.faults.hangup_count != hangups) {
             hangups = opt.faults.hangup_count;
             pty.hang_up();
+            u.line_lost();
             back_at = t + opt.faults.hangup_secs;
             timeline.write(unit::Event(t, "hangup").num("secs", opt.faults.hangup_secs));
         }

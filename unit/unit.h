@@ -28,6 +28,8 @@ public:
     void line(const LineMode& m, double t, double reset_since = -1);
     // Bytes from the PC.
     void received(const uint8_t* data, size_t n, double t);
+    // The line went dead (a hang-up): what was on its way is lost.
+    void line_lost() { out_.clear(); }
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
     // The link took the first n bytes of the last tick at mono_ns (CLOCK_MONOTONIC): the "sent"

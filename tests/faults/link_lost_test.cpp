@@ -118,28 +118,37 @@ TEST_F(LinkLost, ARunningRecordingIsStoppedWithItsWarningAndKeepsItsSteps) {
     }
 }
 
-// A hang-up while each function runs: nothing is received, the reader does not spin on the dead
-// port, and once the unit is back the watchdog's restart finds it and the records are drawn again.
-TEST_F(LinkLost, AfterAHangUpTheRestartFindsTheUnitAgain) {
-    for (const FunctionCase* fc : {&kRms, &kPeak, &kChStatus, &kAnalyser, &kModifier}) {
-        SCOPED_TRACE(fc->name);
-        run(*fc);
-        ReaderWakeups wakeups;
-        fault("hangup 2");
-        ASSERT_TRUE(headless::pump_until([this] { return count("back") > 0; }, 30000));
-        EXPECT_LE(wakeups.seen(), wakeups.allowed());
-        EXPECT_EQ(program.functsel, fc->functsel); // nothing noticed before the watchdog
-        const size_t boots = count("boot");
-        watchdog_until([this, boots] { return count("boot") > boots; });
-        ASSERT_GT(count("boot"), boots) << "no restart";
-        EXPECT_TRUE(restart_booted(fc->program));
-        EXPECT_EQ(program.functsel, fc->functsel);
-        EXPECT_EQ(com.RS232activ, 1);
-        EXPECT_TRUE(headless::message_boxes().empty());
-        clear_drawn();
-        EXPECT_TRUE(headless::pump_until([this] { return drawn(); }, 30000)) << "no records after the restart";
-        next_case();
+// A hang-up (over a pty, and of a network port) or a reset of the unit's own while each function
+// runs: nothing more is received, the reader does not spin on a dead port, and once the unit is
+// back the watchdog's restart boots it again and the records are drawn again.
+class UnitBack : public LinkLost {
+protected:
+    // back: the unit's event once it can be found again.
+    void each_function(const std::vector<std::string>& options, const char* command, const char* back) {
+        for (const FunctionCase* fc : {&kRms, &kPeak, &kChStatus, &kAnalyser, &kModifier}) {
+            SCOPED_TRACE(fc->name);
+            run(*fc, options);
+            ReaderWakeups wakeups;
+            fault(command);
+            ASSERT_TRUE(headless::pump_until([&] { return count(back) > 0; }, 30000));
+            EXPECT_LE(wakeups.seen(), wakeups.allowed());
+            EXPECT_EQ(program.functsel, fc->functsel); // nothing noticed before the watchdog
+            const size_t boots = count("boot");
+            watchdog_until([this, boots] { return count("boot") > boots; });
+            ASSERT_GT(count("boot"), boots) << "no restart";
+            EXPECT_TRUE(restart_booted(fc->program));
+            EXPECT_EQ(program.functsel, fc->functsel);
+            EXPECT_EQ(com.RS232activ, 1);
+            EXPECT_TRUE(headless::message_boxes().empty());
+            clear_drawn();
+            EXPECT_TRUE(headless::pump_until([this] { return drawn(); }, 30000)) << "no records after the restart";
+            next_case();
+        }
     }
-}
+};
+
+TEST_F(UnitBack, AfterThePtyHungUp) { each_function({}, "hangup 2", "back"); }
+TEST_F(UnitBack, AfterTheNetworkPortHungUp) { each_function({"--listen", "tcp:0"}, "hangup 2", "back"); }
+TEST_F(UnitBack, AfterAResetOfItsOwn) { each_function({}, "reset-self", "reset-self"); }
 
 } // namespace
