@@ -1,13 +1,16 @@
-// The paint probe, off unless KIV_PAINT_PROBE is set: on stderr, the time from the program's load to
-// the first painted frame of a window's client area, and at exit how many paints there were and
-// how many pixels each copied on average (a figure of bench/whole_program, never of the tests).
+// The paint probes of bench/whole_program. KIV_PAINT_PROBE: on stderr, the time from the program's
+// load to the first painted frame of a window's client area, and at exit how many paints there were
+// and how many pixels each copied on average. KIV_PIXEL_PROBE: when each drawing reached the window's
+// image (platform/posix/pixel_probe.h). Figures, never tests.
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
+#include <QRegion>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace qtp {
 namespace {
@@ -36,6 +39,42 @@ void paint_probe(const QRect& painted) {
     g_probe.first_seen = true;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
     std::fprintf(stderr, "paint probe: first frame painted %.1f ms after the program was loaded\n", ms);
+}
+
+// --- The record-to-pixels probe (KIV_PIXEL_PROBE) ------------------------------------------------
+// A drawing is shown once paints have covered all of its rectangle and the update that painted the
+// last of it has ended.
+
+namespace {
+
+struct PendingDraw {
+    long id;
+    HWND h;
+    QRegion left; // not painted yet
+};
+std::vector<PendingDraw> g_pending;
+
+} // namespace
+
+void note_drawn(HWND h, const QRect& touched) {
+    if (touched.isEmpty()) return; // nothing of it can be seen
+    // A window that goes away leaves its drawings unpainted: keep a bounded number.
+    if (g_pending.size() >= 4096) g_pending.erase(g_pending.begin());
+    const long id = pixel_probe::note_drawn((long long)touched.width() * touched.height());
+    g_pending.push_back({id, h, QRegion(touched)});
+}
+
+void note_painted(HWND h, const QRegion& painted) {
+    for (PendingDraw& d : g_pending)
+        if (d.h == h) d.left -= painted;
+}
+
+void note_flushed() {
+    std::erase_if(g_pending, [](const PendingDraw& d) {
+        if (!d.left.isEmpty()) return false;
+        pixel_probe::note_shown(d.id);
+        return true;
+    });
 }
 
 } // namespace qtp

@@ -110,6 +110,7 @@ protected:
         QRegion rest = QRegion(r).subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
         paint_probe(r);
+        pixels_painted(h, e->region());
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
     void keyPressEvent(QKeyEvent* e) override {
@@ -153,6 +154,12 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMainWindow::showEvent(e);
         if (Wnd* w = qtp::find(h, Kind::Frame); w && w->invalid) request_paint(w);
+    }
+    bool event(QEvent* e) override {
+        // An update request paints what is due and flushes it to the window's image.
+        const bool done = QMainWindow::event(e);
+        if (e->type() == QEvent::UpdateRequest) pixels_flushed();
+        return done;
     }
 };
 
