@@ -27,14 +27,15 @@ int main(int argc, char** argv) {
     }
     for (std::string line; std::getline(probe, line);) parse_probe_line(line, samples);
 
-    std::vector<double> shown, read, after_read, draws, pixels;
+    std::vector<double> shown, read, taken, after_take, draws, pixels;
     size_t fates[5] = {};
     for (const RecordResult& r : pair(sent, samples)) {
         ++fates[int(r.fate)];
         if (r.fate != Fate::Shown) continue;
         shown.push_back(r.shown_ms);
         read.push_back(r.read_ms);
-        after_read.push_back(r.shown_ms - r.read_ms);
+        taken.push_back(r.taken_ms);
+        after_take.push_back(r.shown_ms - r.taken_ms);
         draws.push_back(r.draws);
         pixels.push_back(double(r.pixels));
     }
@@ -44,8 +45,9 @@ int main(int argc, char** argv) {
         std::printf("%s: %s: median %.2f ms, p90 %.2f ms, max %.2f ms\n", name, what, s.median, s.p90, s.max);
     };
     print("record to pixels", shown);
-    print("  of which until the driver read its last byte (the notification threshold)", read);
-    print("  of which from that read to its pixels", after_read);
+    print("  until the program took its last byte (the notification threshold's wait)", taken);
+    print("  from that take to its pixels (parsing, drawing, painting, flushing)", after_take);
+    print("  (until the driver read its last byte)", read);
     std::printf("%s:   records: %zu shown (a median of %.0f drawings over %.0f pixels each), %zu drew nothing, "
                 "%zu drawn but never shown, %zu not taken, %zu not received\n",
                 name, fates[int(Fate::Shown)], spread(draws).median, spread(pixels).median, fates[int(Fate::DrewNothing)],

@@ -41,7 +41,7 @@ for f in none rms peak analyser chstatus modifier; do
 done
 # Record to pixels: kivunit stamps each record's last byte (its timeline), KIV1APP's probe its reads,
 # takes, drawings and flushes; bench/record_pixels pairs them.
-echo "Record to pixels over $pixel_secs s per function (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
+echo "Record to pixels over $pixel_secs s per function:"
 echo "  a record's pixels: what the function drew after taking the record's last byte and before"
 echo "  taking the next byte, shown when all of it is in the window's image (flushed to the X server);"
 echo "  a record after which the function drew nothing has no pixels and is counted apart."
@@ -63,7 +63,7 @@ for f in rms peak analyser chstatus modifier; do
     "$bin/bench/kiv1_driver" cpu "$f" "$pixel_secs" >/dev/null 2>&1 || echo "  $f: the run failed"
   kill $unit 2>/dev/null || true
   wait $unit 2>/dev/null || true
-  echo "  $f draws ${draws[$f]}:"
+  echo "  $f draws ${draws[$f]} (load average $(cut -d' ' -f1-3 /proc/loadavg)):"
   "$bin/bench/record_pixels" "$f" "$work/timeline" "$work/pixels" | sed "s/^/    /"
 done
 echo "Function starts against the physical floor:"
