@@ -50,8 +50,8 @@ struct Port {
     HWND notify_wnd = 0;
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
+    bool reader_needs_read = false; // the reader waits for the program's read to watch the line
     termios config{};   // the line settings the program asked for
-    cc_t wake_size = 0; // VMIN on the device: poll reports it readable from this many bytes
     bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
     bool dtr_low = false;
     std::unique_ptr<net::Link> net; // a network port (RFC 2217) in place of a device
@@ -112,28 +112,22 @@ std::string device_path(int n) {
     return entry; // a symlink (or device node) opened through the entry itself
 }
 
+const std::pair<uint32_t, speed_t> kSpeeds[] = {
+    {50, B50},       {75, B75},       {110, B110},     {134, B134},       {150, B150},
+    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400}};
+
 speed_t speed_of(uint32_t baud) {
-    switch (baud) {
-    case 50: return B50;
-    case 75: return B75;
-    case 110: return B110;
-    case 134: return B134;
-    case 150: return B150;
-    case 200: return B200;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return B0;
-    }
+    for (const auto& [b, speed] : kSpeeds)
+        if (b == baud) return speed;
+    return B0;
+}
+
+uint32_t baud_of(speed_t speed) {
+    for (const auto& [b, s] : kSpeeds)
+        if (s == speed) return b;
+    return 0;
 }
 
 // Raw: no echo, no line editing, no translation, no flow control, reads never wait.
@@ -149,7 +143,6 @@ void make_raw(termios& t) {
 // Applies config, or config at speed B0 while DTR is held low by speed.
 int apply(Port& p) {
     termios t = p.config;
-    t.c_cc[VMIN] = p.wake_size; // reads stay non-blocking (O_NONBLOCK): only poll waits for it
     if (p.dtr_by_speed && p.dtr_low) {
         cfsetispeed(&t, B0);
         cfsetospeed(&t, B0);
@@ -177,36 +170,70 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
     }
 }
 
-// The reader wakes for bytes only when the bytes still missing to the notification threshold have
-// arrived (VMIN with VTIME 0 sets how many bytes make the device readable), not for every byte;
-// its tick still collects what is below. Without a notification, or with a threshold of one,
-// every byte wakes it. Called under the lock; changes the line only when the figure changes.
-void fit_wake_size(Port& p) {
-    if (p.net || p.hung_up || p.fd < 0) return;
-    size_t want = 0;
-    if (p.notify_wnd && p.threshold > 1) {
-        size_t threshold = size_t(p.threshold);
-        want = p.count < threshold ? threshold - p.count : threshold;
-        want = std::min<size_t>(want, 255);
-        if (want == 1) want = 0;
+// The time one character takes on the wire at the line's settings (start, data, parity and stop
+// bits); 0 at a speed that is not one of the standard ones.
+int64_t char_time_ns(const termios& t) {
+    const uint32_t baud = baud_of(cfgetispeed(&t));
+    if (baud == 0) return 0;
+    const tcflag_t size = t.c_cflag & CSIZE;
+    const int data = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
+    const int bits = 1 + data + ((t.c_cflag & PARENB) ? 1 : 0) + ((t.c_cflag & CSTOPB) ? 2 : 1);
+    return int64_t(bits) * 1000000000 / baud;
+}
+
+// How the reader waits next. The terminal layer wakes a reader waiting on the device for every
+// byte that arrives, whatever VMIN says: a reader that waited there through a whole record would
+// switch in and out of the kernel once per byte. While the next notification is due only after
+// several more bytes, the reader therefore sleeps for the time that all but the last of them take
+// on the wire, collects what came, and waits on the device only for the last one. Right after it
+// has notified, it expects the program to take the whole queue at once; when the program has not
+// read at a later wake, the program's read wakes it. Without a notification, with a threshold of
+// one, on a network port or at a speed it does not know, it waits on the device. Called under the
+// lock; got_bytes: the last wake found bytes, posted: it notified.
+struct ReaderWait {
+    bool device;   // the device's readiness ends the wait
+    timespec time; // at the latest after this
+};
+
+ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
+    const int64_t tick_ns = int64_t(kReaderTickMs) * 1000000;
+    auto after = [](int64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; };
+    p.reader_needs_read = false;
+    const int64_t char_ns = p.net ? 0 : char_time_ns(p.config);
+    if (p.hung_up || !p.notify_wnd || p.threshold <= 1 || char_ns == 0) return {!p.hung_up, after(tick_ns)};
+    const int64_t threshold = p.threshold, count = int64_t(p.count);
+    int64_t due; // bytes still to come before the next notification
+    if (p.armed) {
+        // At or above it already: the check after this wait posts (or, after a failure, the tick).
+        if (count >= threshold) return {false, after(tick_ns)};
+        due = threshold - count;
+        // A line that was quiet at the last look wakes the reader with its first byte.
+        if (!got_bytes) return {true, after(tick_ns)};
+    } else if (posted) {
+        due = 2 * threshold - count; // what the program leaves once it has read the queue
+    } else {
+        p.reader_needs_read = true;
+        return {false, after(tick_ns)};
     }
-    if (cc_t(want) == p.wake_size) return;
-    p.wake_size = cc_t(want);
-    apply(p);
+    const int64_t sleep_ns = (due - 1) * char_ns;
+    if (sleep_ns < 1000000) return {true, after(tick_ns)}; // too short to sleep through
+    return {false, after(std::min(sleep_ns, tick_ns))};
 }
 
 void reader_loop(Port* pp, int id) {
     Port& p = *pp;
     uint8_t buf[512];
+    bool got_bytes = false, posted = false;
     while (!p.stop.load()) {
+        ReaderWait wait;
         bool listen;
         {
             std::lock_guard<std::mutex> lock(p.m);
             listen = !p.hung_up;
-            fit_wake_size(p);
+            wait = next_wait(p, got_bytes, posted);
         }
-        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
-        int r = poll(fds, 2, kReaderTickMs);
+        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen && wait.device ? p.fd : -1, POLLIN, 0}};
+        int r = ppoll(fds, 2, &wait.time, nullptr);
         p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
@@ -216,26 +243,25 @@ void reader_loop(Port* pp, int id) {
         }
         HWND post_to = 0;
         bool idle_wake = false;
+        got_bytes = false;
         {
             std::lock_guard<std::mutex> lock(p.m);
-            // On a tick, bytes below the wake size are collected too: the device does not report
-            // them readable.
-            if (listen && (fds[1].revents || p.wake_size > 0)) {
+            // Every wake collects what the device holds: a reader that slept did not watch it.
+            if (listen) {
                 // Read under the lock so that a flush of the queue cannot miss bytes in flight.
                 // With VMIN 0 a read gives 0 when nothing is left (and after a hang-up).
-                bool got = false;
                 for (;;) {
                     ssize_t n = read(p.fd, buf, sizeof buf);
                     if (n > 0 && p.net) {
                         std::vector<uint8_t> data;
                         net::receive(*p.net, buf, size_t(n), data);
                         push_bytes(p, data.data(), data.size());
-                        got = true;
+                        got_bytes = true;
                         continue;
                     }
                     if (n > 0) {
                         push_bytes(p, buf, size_t(n));
-                        got = true;
+                        got_bytes = true;
                         continue;
                     }
                     if (n < 0 && errno == EINTR) continue;
@@ -245,7 +271,7 @@ void reader_loop(Port* pp, int id) {
                 }
                 // The other side closed or the device failed: nothing more will come.
                 if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
-                idle_wake = fds[1].revents && !got && !p.hung_up;
+                idle_wake = fds[1].revents && !got_bytes && !p.hung_up;
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
@@ -253,7 +279,8 @@ void reader_loop(Port* pp, int id) {
             }
         }
         ReceiveHook hook = g_receive_hook.load();
-        if (post_to && !(hook && hook(post_to, id))) {
+        posted = post_to && hook && hook(post_to, id);
+        if (post_to && !posted) {
             std::lock_guard<std::mutex> lock(p.m);
             p.armed = true; // not delivered: try again on the next tick
         }
@@ -288,10 +315,10 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.notify_wnd = 0;
     p.threshold = -1;
     p.armed = false;
+    p.reader_needs_read = false;
     p.dtr_low = false;
     p.stop.store(false);
     p.wakeups.store(0);
-    p.wake_size = 0;
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
 }
@@ -434,6 +461,11 @@ int read_comm(int id, void* buffer, int count) {
     p->head = (p->head + n) % cap;
     p->count -= n;
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
+    if (p->reader_needs_read) {
+        // The reader stopped watching the line while the notification was out.
+        p->reader_needs_read = false;
+        wake_reader(*p);
+    }
     if (n > 0 && p->errors) return -int(n);
     return int(n);
 }

@@ -91,7 +91,7 @@ bool post(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 // --- Painting of frames ---------------------------------------------------------------------
 void invalidate(Wnd* w, const QRect* rect, bool erase);
 // KIV_PAINT_PROBE: a client area painted rect (platform/qt/qt_paint_probe.cpp).
-void paint_probe(const QRect& painted);
+void paint_probe(const QRegion& painted);
 void validate(Wnd* w);
 void request_paint(Wnd* w);  // queues WM_PAINT once, behind the other messages
 void paint_requested(HWND h); // the queued WM_PAINT arrived

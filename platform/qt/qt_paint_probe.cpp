@@ -4,6 +4,7 @@
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
+#include <QRegion>
 
 #include <chrono>
 #include <cstdio>
@@ -28,10 +29,10 @@ Probe g_probe;
 
 } // namespace
 
-void paint_probe(const QRect& painted) {
+void paint_probe(const QRegion& painted) {
     if (!g_probe.on) return;
     ++g_probe.paints;
-    g_probe.pixels += double(painted.width()) * double(painted.height());
+    for (const QRect& r : painted) g_probe.pixels += double(r.width()) * double(r.height());
     if (g_probe.first_seen) return;
     g_probe.first_seen = true;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
