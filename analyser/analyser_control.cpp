@@ -36,6 +36,8 @@ void press_start(HWND hWnd) {
     std::snprintf(over, sizeof over, "%2i", int(settings.OverMax));
     std::snprintf(a.OverText, sizeof a.OverText, "%.3s", over);
     Date_Text(a.DateTime);
+    recording_starts(analyser_rx);
+    recording_starts(analyser_demo);
     a.AcqState = 1;
     enable_buttons(false, true, false);
     files.ErlNotSaved = 1;

@@ -1,5 +1,6 @@
 // The analyser's record decoder, live meter, time base, step accounting, demo generator and date.
 #include "analyser/analyser_record.h"
+#include "link/record_framing.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,8 @@ void reset_analyser_live() {
     start_live(analyser_rx);
     start_live(analyser_demo);
 }
+
+void recording_starts(AnalyserLive& s) { s.timebase_from_next = s.timebase_stale; }
 
 void live_update(uint16_t level, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                  uint16_t HoldCycles) {
@@ -57,6 +60,7 @@ bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p) {
     if (b == kSync) {
         m.bytenum = 0;
         m.chksum = 0;
+        m.stray = false;
         m.peaklefthi = m.peakrighthi = m.Overleft = m.Overright = 0;
         s.errbits = 0;
         s.rectime = 0;
@@ -66,6 +70,7 @@ bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p) {
     // bytes 1-4 left level, 5-8 right level, 9-10 error bits, 11-12 unused (summed only),
     // 13-16 full-scale samples left, 17-20 right, 21-24 time stamp, 25 check
     const uint8_t pos = m.bytenum;
+    note_stray(m.stray, pos, kAnCheckPos, b);
     if (pos >= 1 && pos <= 4) m.peaklefthi = shift_in(m.peaklefthi, b);
     else if (pos >= 5 && pos <= 8) m.peakrighthi = shift_in(m.peakrighthi, b);
     else if (pos == 9 || pos == 10) s.errbits = uint8_t((uint32_t(b) << 4) + (s.errbits >> 4));
@@ -76,7 +81,7 @@ bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p) {
     if (pos == 4) live_left(s, m.peaklefthi, p.HoldCycles);
     if (pos == 8) live_right(s, m.peakrighthi, p.HoldCycles);
     // The check byte's low nibble is that of the sum, the check byte included when below 16.
-    if (pos == kAnCheckPos && (b & 15) == (m.chksum & 15)) {
+    if (pos == kAnCheckPos && !m.stray && (b & 15) == (m.chksum & 15)) {
         s.recflags = record_flags(s.errbits, m.Overleft, m.Overright, p.OverMax);
         return true;
     }
@@ -101,12 +106,23 @@ void store(uint16_t step, uint16_t left, uint16_t right, uint8_t flags) {
     e[4] |= flags;
 }
 
+// The time base follows the record: step 0 begins at its stamp.
+void follow_time_base(AnalyserLive& s, uint16_t rectime) {
+    s.timebase = rectime;
+    s.timewraps = 0;
+    s.timelast = rectime;
+    s.laststep = analyser.CurStep;
+}
+
 } // namespace
 
 AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint16_t rectime) {
     AcceptResult r;
     AnalyserState& a = analyser;
     if (a.AcqState == 1) {
+        if (s.timebase_from_next) follow_time_base(s, rectime);
+        s.timebase_from_next = false;
+        s.timebase_stale = true;
         if (rectime < s.timelast) ++s.timewraps;
         s.timelast = rectime;
         long step = step_of(s, rectime);
@@ -132,10 +148,8 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
     } else {
         // Idle or stopped: the time base follows the records, so the first record after Start
         // falls into step 0.
-        s.timebase = rectime;
-        s.timewraps = 0;
-        s.timelast = rectime;
-        s.laststep = a.CurStep;
+        follow_time_base(s, rectime);
+        s.timebase_stale = false;
     }
     if (s.lampct > 1) {
         r.draw_meter = a.AcqState != 2;

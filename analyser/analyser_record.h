@@ -28,6 +28,10 @@ struct AnalyserLive {
     uint8_t recflags = 0; // error bits of the last accepted record, with the over bits
     // Time base: the stamp of step 0's start, the stamp wraps since, the last stamp, the last step.
     uint16_t timebase = 0, timewraps = 0, timelast = 0, laststep = 0;
+    // No record has set the time base since the last record of a recording (or ever): a Start now
+    // must not measure the new recording from the old one's start.
+    bool timebase_stale = true;
+    bool timebase_from_next = false; // the next record sets the time base (Start came before it)
     uint8_t lampflags = 0; // error bits gathered for the next live meter drawing
     uint16_t lampct = 0;   // accepted records since the last one
     uint16_t democycle = 0; // the demo's 13-tick cycle
@@ -39,6 +43,11 @@ void reset_analyser_live();
 // A source as the function's start leaves it: bars at rest, both holds and their candidates at
 // the "no signal" level, so that a fresh start shows no full-scale hold before the first record.
 void start_live(AnalyserLive& s);
+
+// The Start button: a recording starts on this source. Its first record falls into step 0 even
+// when Start came before any record since the last recording ended (the time base would otherwise
+// still count from that recording's start, and a new recording after a full one end at once).
+void recording_starts(AnalyserLive& s);
 
 // One live meter update of a channel with the record's level.
 void live_update(uint16_t level, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,

@@ -21,9 +21,10 @@ void ReadSettings() {
 
 // The file is replaced as a whole: a crash or a full disk leaves the previous file in place.
 // A file that cannot be written costs only this run's settings; nothing is shown. A file its
-// owner made read-only is kept as it is.
+// owner made read-only is kept as it is, and so is a Windows directory made read-only (the
+// superuser could still replace the file in it).
 void WriteSettings() {
-    if (kernel::file_is_read_only(settings_path())) return;
+    if (kernel::file_is_read_only(settings_path()) || kernel::file_is_read_only(kernel::windows_directory())) return;
     std::string bytes = format_settings(settings);
     kernel::replace_file(settings_path(), bytes.data(), bytes.size());
 }

@@ -17,6 +17,7 @@ constexpr int CMREC_LENGTH = 99;
 struct ChModifyParser {
     uint8_t bytenum = 0; // position of the last byte; stops at 240 until the next sync byte
     uint8_t chksum = 0;
+    bool stray = false;  // a data byte of 0x10 or more since the sync byte: the record is garbled
     int16_t idx[2] = {}; // next byte of each subframe's block
     uint8_t blocks[2][CH_BLOCK] = {};
     uint8_t ErCt = 0;    // 0 ... 3

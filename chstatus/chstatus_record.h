@@ -20,6 +20,7 @@ constexpr uint8_t CHREC_LIMIT = 240; // the position stops here until the next s
 struct ChStatusParser {
     uint8_t bytenum = 0; // position of the last byte; 0: just after a sync byte
     uint8_t chksum = 0;
+    bool stray = false; // a data byte of 0x10 or more since the sync byte: the record is garbled
     int16_t blockidx = 0, flagidx = 0;
     uint8_t blocks[2][CH_BLOCK] = {};
     uint8_t alts[2][CH_BLOCK] = {};

@@ -99,7 +99,7 @@ void cxmit(uint8_t byte) {
         }
         kernel::wait_ticks(now, 1);
     }
-    for (;;) {
+    for (bool driver_woke_us = false;;) {
         comm::COMSTAT stat;
         comm::get_comm_error(com.idComDev, &stat);
         if (stat.cbOutQue == 0) {
@@ -111,7 +111,21 @@ void cxmit(uint8_t byte) {
             g_tx_stalled = true;
             return;
         }
-        kernel::wait_ticks(now, 1);
+        if (driver_woke_us) {
+            // The driver said empty and the status still counts bytes: look again a tick later.
+            kernel::wait_ticks(now, 1);
+            driver_woke_us = false;
+            continue;
+        }
+        // The driver wakes us when the queue empties: a byte takes 1.15 ms at 9600 baud, so
+        // waiting for the next millisecond tick would cost almost a second per download.
+        int waited = comm::wait_transmit_empty(com.idComDev, kTransmitBoundMs - (now - start));
+        if (waited == 1) {
+            g_tx_stalled = true; // the bound passed while waiting
+            return;
+        }
+        driver_woke_us = waited == 0;
+        if (!driver_woke_us) kernel::wait_ticks(now, 1);
     }
 }
 

@@ -1,5 +1,6 @@
 // meterlab's record parser and peak hold.
 #include "meterlab/level16_record.h"
+#include "link/record_framing.h"
 
 #include <cmath>
 
@@ -46,11 +47,13 @@ bool level16_byte(LevelMeterState& s, uint8_t b, const MeterParams& p) {
     if (b == kSync) {
         s.bytenum = 0;
         s.chksum = 0;
+        s.stray = false;
         s.peaklefthi = s.peakrighthi = s.Overleft = s.Overright = 0;
     }
     if (b < 16) s.chksum = uint8_t(s.chksum + b);
 
     const uint8_t pos = s.bytenum;
+    note_stray(s.stray, pos, kLevel16CheckPos, b);
     if (pos >= 1 && pos <= 16) {
         uint16_t* words[4] = {&s.peaklefthi, &s.peakrighthi, &s.Overleft, &s.Overright};
         uint16_t& w = *words[(pos - 1) / 4];
@@ -67,7 +70,7 @@ bool level16_byte(LevelMeterState& s, uint8_t b, const MeterParams& p) {
         break;
     case kLevel16StatusPos: status_update(s, b); break;
     case kLevel16CheckPos:
-        if ((b & 15) == (s.chksum & 15)) {
+        if (!s.stray && (b & 15) == (s.chksum & 15)) {
             overload_update(s, p);
             if (error_shown(s, p)) s.peakleftmax = s.peakrightmax = s.peaklefthold = s.peakrighthold = kNoLevel;
             return true;

@@ -1,5 +1,6 @@
 // Record parsing, peak hold, bar fall, overload and status handling of the level meters.
 #include "meters/level_record.h"
+#include "link/record_framing.h"
 
 #include "base/settings.h"
 
@@ -100,6 +101,7 @@ bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterPa
     if (b == kSync) {
         s.bytenum = 0;
         s.chksum = 0;
+        s.stray = false;
         s.peaklefthi = s.peakrighthi = s.Overleft = s.Overright = 0;
         if (rms) rms->rmslefthi = rms->rmsrighthi = 0;
     }
@@ -108,6 +110,7 @@ bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterPa
     // bytes 1-4 peak left, 5-8 peak right, 9-12 RMS left, 13-16 RMS right (the peak meter only
     // sums them), 17-20 overload count left, 21-24 overload count right
     const uint8_t pos = s.bytenum;
+    note_stray(s.stray, pos, kCheckPos, b);
     if (pos >= 1 && pos <= 24) {
         uint16_t* words[6] = {
             &s.peaklefthi, &s.peakrighthi, rms ? &rms->rmslefthi : nullptr, rms ? &rms->rmsrighthi : nullptr,
@@ -135,7 +138,7 @@ bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterPa
         break;
     case kCheckPos:
         // The check byte's low nibble is that of the sum, the check byte included when below 16.
-        if ((b & 15) == (s.chksum & 15)) {
+        if (!s.stray && (b & 15) == (s.chksum & 15)) {
             accept(s, rms, p);
             return true;
         }

@@ -12,6 +12,7 @@ constexpr uint16_t kNoLevel = 10000;
 struct LevelMeterState {
     uint8_t bytenum = 0; // position in the record: 0 after the sync byte, saturates at 30
     uint8_t chksum = 0;  // 8-bit sum of the bytes below 16 since the sync byte
+    bool stray = false;  // a data byte of 16 or more since the sync byte: the record is garbled
     uint16_t peaklefthi = 0, peakrighthi = 0, Overleft = 0, Overright = 0; // words being assembled
     uint16_t peakleftmax = 0, peakrightmax = 0;                            // level shown by the peak bars
     uint16_t peakleftfall = 1, peakrightfall = 1;                          // the peak bar is falling

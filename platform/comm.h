@@ -52,6 +52,11 @@ int write_comm(int id, const void* data, int count);
 int read_comm(int id, void* buffer, int count);
 // Returns and clears the error bits; fills *stat when it is not null.
 int get_comm_error(int id, COMSTAT* stat);
+// Waits until the transmit queue is empty, that is until every byte written has reached the
+// transmitter (the byte it is shifting out is no longer queued), or until timeout_ms have passed.
+// It ends when the queue empties, not at a clock tick. 0: the queue is empty; 1: the time ran
+// out with bytes still queued; IE_NOPEN: no such open port.
+int wait_transmit_empty(int id, uint32_t timeout_ms);
 // queue 0: transmit, 1: receive.
 int flush_comm(int id, int queue);
 int escape_comm_function(int id, int function);

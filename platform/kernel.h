@@ -31,8 +31,8 @@ bool replace_file(const std::string& path, const void* data, size_t size, int* e
 // a device, a directory, also behind a symbolic link), a larger file or an unreadable one gives
 // false and leaves out empty: reading never blocks and never runs without end.
 bool read_regular_file(const std::string& path, size_t max_size, std::string& out);
-// true when path exists and its owner or the system refuses writing it (no write permission bit,
-// or access denied): such a file is left as it is.
+// true when path (a file or a directory) exists and its owner or the system refuses writing it (no
+// write permission bit, or access denied): such a file is left as it is.
 bool file_is_read_only(const std::string& path);
 
 // Tests may make replace_file fail as a full disk does: after `room` bytes of the temporary file

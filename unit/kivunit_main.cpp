@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     const double t0 = now_s();
     // The line: a pty linked where the program looks for its port, or a network serial port.
     std::unique_ptr<unit::SerialLine> serial;
+    unit::Pty* pty_line = nullptr; // the pty, when the line is one
     if (!opt.listen.empty()) {
         std::string host, port;
         auto net = std::make_unique<unit::NetLine>(timeline, t0);
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         timeline.write(unit::Event(0, "start").str("pty", pty->slave_path()).str("link", opt.link));
         fprintf(stderr, "kivunit: serving %s%s%s\n", pty->slave_path().c_str(), opt.link.empty() ? "" : " as ",
                 opt.link.c_str());
+        pty_line = pty.get();
         serial = std::move(pty);
     }
     unit::SerialLine& pty = *serial;
@@ -115,16 +117,41 @@ int main(int argc, char** argv) {
     fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
     std::string input;
     uint8_t buf[4096];
+    // A hang-up of the line: until back_at the unit is cut off (it neither hears nor sends).
+    unsigned hangups = 0;
+    double back_at = -1;
+    auto hang_up_or_come_back = [&](double t) {
+        if (opt.faults.hangup_count != hangups) {
+            hangups = opt.faults.hangup_count;
+            pty.hang_up();
+            u.line_lost();
+            back_at = t + opt.faults.hangup_secs;
+            timeline.write(unit::Event(t, "hangup").num("secs", opt.faults.hangup_secs));
+        }
+        if (back_at < 0 || t < back_at) return;
+        back_at = -1;
+        if (!pty.come_back(error)) {
+            fprintf(stderr, "kivunit: %s\n", error.c_str());
+            g_quit = 1;
+            return;
+        }
+        unit::Event back(t, "back");
+        if (pty_line) back.str("pty", pty_line->slave_path()).str("link", opt.link);
+        timeline.write(back);
+    };
 
     while (!g_quit) {
         double t = now_s() - t0;
         if (opt.max_secs > 0 && t >= opt.max_secs) break;
-        if (pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
+        hang_up_or_come_back(t);
+        const bool cut_off = back_at >= 0;
+        if (!cut_off && pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
 
         // Until the PC writes or changes the line, a command comes, or the unit has something to
         // send; at most kIdleWait, for the script, the time limit and the live inputs' reports.
-        double wait = u.next_due(t, kIdleWait);
+        double wait = cut_off ? std::min(kIdleWait, back_at - t) : u.next_due(t, kIdleWait);
         if (const double change = pty.change_due(); change >= 0) wait = std::min(wait, change);
+        wait = std::max(wait, 0.0);
         const timespec timeout{time_t(wait), long((wait - double(time_t(wait))) * 1e9)};
         pollfd fds[2] = {{pty.poll_fd(), POLLIN, 0}, {stdin_open ? 0 : -1, POLLIN, 0}};
         ppoll(fds, 2, &timeout, nullptr);
@@ -157,6 +184,8 @@ int main(int argc, char** argv) {
         }
         while (script_pos < script.size() && t - u.boot_time() >= script[script_pos].at)
             run_command(script[script_pos++].command, "script", t);
+        hang_up_or_come_back(t);
+        if (back_at >= 0) continue; // cut off: nothing goes out
         if (pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
         if (opt.stall_capture_ms && t >= 1.0) {
             unit::stall_live_inputs(opt.stall_capture_ms);
@@ -164,7 +193,12 @@ int main(int argc, char** argv) {
         }
         unit::report_live_inputs(timeline, t);
         std::vector<uint8_t> out = u.tick(t);
-        if (!out.empty()) pty.write(out.data(), out.size());
+        if (!out.empty()) {
+            const ssize_t n = pty.write(out.data(), out.size());
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            u.written(n > 0 ? size_t(n) : 0, now.tv_sec * 1000000000LL + now.tv_nsec);
+        }
     }
     timeline.write(unit::Event(now_s() - t0, "exit"));
     return 0;

@@ -110,6 +110,16 @@ void NetLine::drop_client(const char* why) {
     tl_.write(Event(now(), "client").str("state", why));
 }
 
+void NetLine::hang_up() {
+    drop_client("hangup");
+    hung_up_ = true;
+}
+
+bool NetLine::come_back(std::string&) {
+    hung_up_ = false;
+    return true;
+}
+
 void NetLine::reply(const std::vector<uint8_t>& bytes) {
     if (client_ < 0 || bytes.empty()) return;
     [[maybe_unused]] ssize_t n = send(client_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -29,12 +29,15 @@ public:
     // "127.0.0.1:7000"
     const std::string& address() const { return address_; }
 
-    int poll_fd() const override { return client_ >= 0 ? client_ : listener_; }
+    int poll_fd() const override { return hung_up_ ? -1 : client_ >= 0 ? client_ : listener_; }
     LineMode line() const override;
     double reset_since() const override { return dtr_low_ ? dtr_low_since_ : -1; }
     double change_due() const override;
     ssize_t read(uint8_t* data, size_t n) override;
     ssize_t write(const uint8_t* data, size_t n) override;
+    // Drops the client; no new one is taken until come_back.
+    void hang_up() override;
+    bool come_back(std::string& error) override;
 
 private:
     void accept_client();
@@ -52,6 +55,7 @@ private:
     telnet::Decoder decoder_;
     telnet::Negotiator negotiator_{telnet::Negotiator::Role::Server};
     LineMode mode_{9600, 8, 1, 'n'};
+    bool hung_up_ = false;
     bool dtr_low_ = false;
     double dtr_low_since_ = 0;
 };

@@ -61,6 +61,8 @@ const char* help_text() {
            "\n"
            "  every record-sending program:\n"
            "  --corrupt P         a share P (0 ... 1) of the records goes with a wrong check\n"
+           "  --rate BAUD         the unit sends at BAUD (50 ... 1000000) whatever the line's\n"
+           "                      rate: the PC receives what its receiver samples of that\n"
            "  --script FILE       lines \"SECONDS COMMAND\": the commands below, run at those\n"
            "                      seconds after each boot of a function program (# comments)\n"
            "\n"
@@ -115,6 +117,13 @@ const char* help_text() {
            "  error KIND on|off   an interface error of the analyser program\n"
            "  time-scale K, corrupt P\n"
            "  pause SECONDS       no records for that long, then go on\n"
+           "  hangup SECONDS      the pty hangs up (the PC's port reads end), a fresh pty at\n"
+           "                      the link after SECONDS\n"
+           "  flood BYTE SECONDS  BYTE (0 ... 255, 0xFF) in place of the records for SECONDS\n"
+           "  garbage SECONDS     random bytes in place of the records for SECONDS\n"
+           "  rate BAUD|off       send at BAUD from now on; off: at the line's rate\n"
+           "  reset-self          drop back to the boot loader at once, mid-record (as after a\n"
+           "                      power glitch): silent until the PC resets and boots it\n"
            "  loop on|off\n"
            "  status              print the settings\n"
            "  help                this text\n"
@@ -135,7 +144,11 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
         std::string v;
         bool cs_value = false;
         bool scenario_ok = false;
-        if (is_scenario_option(a)) {
+        if (is_fault_option(a)) {
+            if (!value(v)) return false;
+            apply_fault_option(a, v, o, error, scenario_ok);
+            if (!scenario_ok) return false;
+        } else if (is_scenario_option(a)) {
             if (!value(v)) return false;
             apply_scenario_option(a, v, o, error, scenario_ok);
             if (!scenario_ok) return false;
@@ -223,6 +236,8 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
     bool scenario_ok = false;
     if (apply_scenario_command(cmd, arg, extra, o, reply, scenario_ok))
         return scenario_ok ? Command::Done : Command::Error;
+    if (apply_fault_command(cmd, arg, extra, o, reply, scenario_ok))
+        return scenario_ok ? Command::Done : Command::Error;
     if (!extra.empty()) {
         reply = "too many words: " + line;
         return Command::Error;
@@ -256,7 +271,8 @@ Command apply_command(const std::string& line, Options& o, std::string& reply) {
         if (o.quiet_after < 0) s << "off";
         else s << o.quiet_after;
         s << ", answer-delay " << o.answer_delay_ms;
-        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus) << ", " << describe_scenario(o);
+        s << ", " << describe_level_input(o.level) << ", " << describe_cs(o.chstatus) << ", " << describe_scenario(o)
+          << ", " << describe_faults(o.faults);
         reply = s.str();
         return Command::Done;
     }

@@ -3,6 +3,7 @@
 
 #include "unit/analyser_program.h"
 #include "unit/chstatus_program.h"
+#include "unit/faults.h"
 #include "unit/level_signal.h"
 
 #include <string>
@@ -23,6 +24,7 @@ struct Options {
     LevelInput level;               // what the level meter programs measure
     AnalyserInput analyser;         // the interface errors and the clock of the analyser program
     Scenario scenario;              // corrupted records, pauses, the script
+    Faults faults;                  // hang-ups, floods, the wrong rate, resets of its own
     bool loop = false;              // the modifier's input follows its last good output block
     unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;

@@ -49,6 +49,8 @@ Pty::~Pty() {
 }
 
 bool Pty::open(std::string& error) {
+    line_changed_ = true;
+    polling_ = false;
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
         error = std::string("cannot open a pty: ") + strerror(errno);
@@ -91,6 +93,21 @@ void Pty::arm_line_reports() {
     if (tcgetattr(slave_, &t) != 0 || (t.c_lflag & EXTPROC)) return;
     t.c_lflag |= EXTPROC;
     tcsetattr(slave_, TCSANOW, &t);
+}
+
+void Pty::hang_up() {
+    if (slave_ >= 0) close(slave_);
+    if (master_ >= 0) close(master_);
+    slave_ = master_ = -1;
+    line_changed_ = false;
+    polling_ = false;
+}
+
+bool Pty::come_back(std::string& error) {
+    if (master_ >= 0) return true;
+    const std::string link = link_;
+    link_.clear();
+    return open(error) && (link.empty() || make_link(link, error));
 }
 
 double Pty::change_due() const { return polling_ ? kPollSeconds : -1; }
@@ -144,6 +161,7 @@ LineMode Pty::line() const {
 }
 
 ssize_t Pty::write(const uint8_t* data, size_t n) {
+    if (master_ < 0) return ssize_t(n); // hung up: the bytes are gone
     ssize_t r;
     do r = ::write(master_, data, n);
     while (r < 0 && errno == EINTR);

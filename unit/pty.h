@@ -36,6 +36,10 @@ public:
     bool take_line_change() override;
     // While the program has cleared the reports, the settings are looked at every millisecond.
     double change_due() const override;
+    // Closes both sides, so that the program's reads fail (EIO), as when the device goes away; the
+    // link stays, to a slave that is gone. come_back opens a fresh pty and links it there.
+    void hang_up() override;
+    bool come_back(std::string& error) override;
 
 private:
     static constexpr double kPollSeconds = 0.001;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <sys/types.h>
 
 namespace unit {
@@ -28,6 +29,11 @@ public:
     virtual ssize_t read(uint8_t* data, size_t n) = 0;
     // Non-blocking; bytes that do not fit are lost, as on a wire nobody reads.
     virtual ssize_t write(const uint8_t* data, size_t n) = 0;
+    // The line hangs up: the PC's side sees its port end (a pty's reads fail, a network client is
+    // dropped) and nothing is served until come_back, which opens the line afresh where the PC
+    // finds it. While hung up poll_fd is -1.
+    virtual void hang_up() = 0;
+    virtual bool come_back(std::string& error) = 0;
 };
 
 } // namespace unit

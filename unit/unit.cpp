@@ -1,6 +1,8 @@
 // The unit's state machine: reset, loader, failed (silent until the next reset), running program.
 #include "unit/unit.h"
 
+#include "unit/wrong_rate.h"
+
 #include <algorithm>
 
 namespace unit {
@@ -118,8 +120,76 @@ double Unit::next_share() {
     return (corrupt_rng_ >> 8) / double(1u << 24);
 }
 
-void Unit::send(const char* what, std::vector<uint8_t> bytes) {
-    out_.push_back(Chunk{what, std::move(bytes), 0});
+void Unit::send(const char* what, std::vector<uint8_t> bytes, double t) {
+    const uint32_t rate = opt_.faults.rate;
+    if (!rate || rate == mode_.baud || mode_.baud == 0) {
+        out_.push_back(Chunk{what, std::move(bytes), 0});
+        return;
+    }
+    // The line carries the characters the PC's receiver takes, spread over the time the unit
+    // needs to send them at its own rate.
+    const std::vector<ReceivedChar> got = receive_at_rate(bytes.data(), bytes.size(), rate, mode_.baud);
+    const double busy = busy_seconds(got, bytes.size(), rate);
+    std::vector<uint8_t> taken;
+    unsigned framing = 0;
+    for (const ReceivedChar& c : got) {
+        taken.push_back(c.value);
+        framing += c.framing_error;
+    }
+    tl_.write(Event(t, "rate")
+                  .str("what", what)
+                  .integer("baud", rate)
+                  .integer("line", mode_.baud)
+                  .hex("meant", bytes.data(), bytes.size())
+                  .hex("hex", taken.data(), taken.size())
+                  .integer("framing", framing));
+    if (taken.empty()) {
+        line_free_at_ = std::max(line_free_at_, t) + busy;
+        return;
+    }
+    out_.push_back(Chunk{std::string(what) + " at " + std::to_string(rate), std::move(taken), 0,
+                         busy / double(got.size())});
+}
+
+void Unit::start_flood(double t) {
+    const Faults& f = opt_.faults;
+    floods_seen_ = f.flood_count;
+    flood_until_ = t + f.flood_secs;
+    Event e(t, "flood");
+    if (f.flood_byte >= 0) e.integer("byte", f.flood_byte);
+    else e.str("byte", "garbage");
+    tl_.write(e.num("secs", f.flood_secs));
+}
+
+void Unit::send_flood(double t) {
+    const int fill = opt_.faults.flood_byte;
+    std::vector<uint8_t> bytes(16);
+    for (uint8_t& b : bytes) {
+        if (fill >= 0) {
+            b = uint8_t(fill);
+            continue;
+        }
+        garbage_rng_ ^= garbage_rng_ << 13;
+        garbage_rng_ ^= garbage_rng_ >> 17;
+        garbage_rng_ ^= garbage_rng_ << 5;
+        b = uint8_t(garbage_rng_ >> 24);
+    }
+    send(fill >= 0 ? "flood" : "garbage", std::move(bytes), t);
+}
+
+void Unit::reset_self(double t) {
+    resets_seen_ = opt_.faults.reset_count;
+    Event e(t, "reset-self");
+    e.str("program", program_name(program_));
+    if (!out_.empty()) e.str("cut", out_.front().what).integer("sent", out_.front().pos).integer("of", out_.front().bytes.size());
+    tl_.write(e);
+    if (phase_ == Phase::Reset) return; // held in reset: it boots afresh anyway
+    gen_.reset();
+    out_.clear();
+    program_ = 0;
+    answering_ = false;
+    loader_.restart();
+    phase_ = Phase::Loader;
 }
 
 void Unit::run_program(double t) {
@@ -130,10 +200,10 @@ void Unit::run_program(double t) {
         if (waits_for_zero_bytes(program_) && zeros_ < 4) return;
         answered_ = true;
         if (opt_.one_byte) {
-            send("answer", {0xFF});
+            send("answer", {0xFF}, t);
             stopped_ = true;
         } else {
-            send("answer", {0xFF, 0xFF}); // two sync bytes: harmless to every record parser
+            send("answer", {0xFF, 0xFF}, t); // two sync bytes: harmless to every record parser
         }
         return;
     }
@@ -148,42 +218,61 @@ void Unit::run_program(double t) {
         paused_until_ = t + opt_.scenario.pause_secs;
         tl_.write(Event(t, "pause").num("secs", opt_.scenario.pause_secs));
     }
+    if (opt_.faults.flood_count != floods_seen_) start_flood(t);
     if (t < paused_until_) return;
+    if (t < flood_until_) {
+        send_flood(t);
+        return;
+    }
     std::vector<uint8_t> rec = gen_->next_record(t - boot_t_, signal_);
     if (rec.empty()) return;
     if (opt_.scenario.corrupt > 0 && next_share() < opt_.scenario.corrupt) {
         corrupt_check(rec);
-        send("corrupt record", std::move(rec));
+        send("corrupt record", std::move(rec), t);
         return;
     }
-    send("record", std::move(rec));
+    send("record", std::move(rec), t);
 }
 
 double Unit::next_due(double t, double idle) const {
     double due = idle;
-    if (!out_.empty()) due = line_free_at_ - t;
+    if (opt_.faults.reset_count != resets_seen_) due = 0;
+    else if (!out_.empty()) due = line_free_at_ - t;
     else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) due = idle;
     else if (!answered_) due = record_format_since_ + opt_.answer_delay_ms / 1000.0 - t;
-    else if (opt_.scenario.pause_count != pauses_seen_) due = 0;
+    else if (opt_.scenario.pause_count != pauses_seen_ || opt_.faults.flood_count != floods_seen_) due = 0;
     else if (t < paused_until_) due = paused_until_ - t;
     else if (gen_) due = 0; // the next record is made at once
     return std::clamp(due, 0.0, idle);
 }
 
 std::vector<uint8_t> Unit::tick(double t) {
+    // Without a written() for the last tick's bytes (in-process runs) its events go unstamped.
+    for (const Finished& f : finished_) tl_.write(f.event);
+    finished_.clear();
+    if (opt_.faults.reset_count != resets_seen_) reset_self(t);
     if (phase_ == Phase::Running) run_program(t);
     std::vector<uint8_t> bytes;
     while (!out_.empty() && t >= line_free_at_) {
         Chunk& c = out_.front();
         bytes.push_back(c.bytes[c.pos++]);
         // A late tick sends what is due, but builds up no credit beyond one character.
-        line_free_at_ = std::max(line_free_at_, t - kByteTime) + kByteTime;
+        line_free_at_ = std::max(line_free_at_, t - c.byte_time) + c.byte_time;
         if (c.pos == c.bytes.size()) {
-            tl_.write(Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size()));
+            finished_.push_back({bytes.size(), Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size())});
             out_.pop_front();
         }
     }
     return bytes;
+}
+
+void Unit::written(size_t n, long long mono_ns) {
+    for (Finished& f : finished_) {
+        if (f.end <= n) f.event.integer("end", link_bytes_ + (long long)f.end).integer("mono_ns", mono_ns);
+        tl_.write(f.event);
+    }
+    finished_.clear();
+    link_bytes_ += (long long)n;
 }
 
 } // namespace unit

@@ -28,8 +28,14 @@ public:
     void line(const LineMode& m, double t, double reset_since = -1);
     // Bytes from the PC.
     void received(const uint8_t* data, size_t n, double t);
+    // The line went dead (a hang-up): what was on its way is lost.
+    void line_lost() { out_.clear(); }
     // Runs the program up to t; returns the bytes whose time to go out has come.
     std::vector<uint8_t> tick(double t);
+    // The link took the first n bytes of the last tick at mono_ns (CLOCK_MONOTONIC): the "sent"
+    // events of the chunks they end carry that time and their end's offset on the link ("end",
+    // bytes since the start), so that a reader can follow each record's last byte to the PC.
+    void written(size_t n, long long mono_ns);
     // Seconds from t until tick may have something to do (0: now), at most `idle`: the next byte's
     // time on the line, the answer's time, the end of a pause.
     double next_due(double t, double idle) const;
@@ -48,13 +54,19 @@ private:
         std::string what;
         std::vector<uint8_t> bytes;
         size_t pos = 0;
+        double byte_time = kByteTime; // the line's time per byte (another at a wrong rate)
     };
 
     void enter_reset(double t);
     void booted(double t);
     void boot_failed(double t);
     void run_program(double t);
-    void send(const char* what, std::vector<uint8_t> bytes);
+    // Queues bytes to go out at t or when the line is free; at a rate other than the line's, what
+    // the PC's receiver makes of them.
+    void send(const char* what, std::vector<uint8_t> bytes, double t);
+    void start_flood(double t);
+    void send_flood(double t); // the flood's bytes in place of a record
+    void reset_self(double t); // back to the boot loader, the record being sent cut short
     double next_share(); // 0 ... 1, for the corrupted records
 
     const Options& opt_;
@@ -85,8 +97,20 @@ private:
     double paused_until_ = -1;  // no records before this time
     uint32_t corrupt_rng_ = 0x6A09E667u; // the same records are corrupted on every run
 
+    unsigned floods_seen_ = 0;  // flood and garbage commands taken
+    double flood_until_ = -1;   // the flood's bytes go in place of the records before this time
+    uint32_t garbage_rng_ = 0xBB67AE85u;
+    unsigned resets_seen_ = 0;  // reset-self commands taken
+
     std::deque<Chunk> out_;
     double line_free_at_ = 0;
+    // The chunks ended by the last tick's bytes, with their end among those bytes, until written().
+    struct Finished {
+        size_t end;
+        Event event;
+    };
+    std::vector<Finished> finished_;
+    long long link_bytes_ = 0; // bytes the link has taken
 };
 
 } // namespace unit

@@ -6,6 +6,7 @@
 
 #include "platform/kernel.h"
 #include "platform/posix/comm_net.h"
+#include "platform/posix/pixel_probe.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,8 @@ namespace {
 std::atomic<ReceiveHook> g_receive_hook{nullptr};
 
 constexpr int kPorts = 4;
+// The longest a rate switch on a network port waits for the wire to fall idle.
+constexpr uint32_t kWireIdleBoundMs = 1000;
 
 struct Port {
     bool open = false;
@@ -41,6 +44,7 @@ struct Port {
     std::thread reader;
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> wakeups{0};
+    std::atomic<uint64_t> taken{0}; // bytes read, flushed or lost from the receive queue
 
     std::mutex m; // guards everything below
     std::vector<uint8_t> rx; // ring buffer, the receive queue
@@ -112,22 +116,48 @@ std::string device_path(int n) {
     return entry; // a symlink (or device node) opened through the entry itself
 }
 
-const std::pair<uint32_t, speed_t> kSpeeds[] = {
-    {50, B50},       {75, B75},       {110, B110},     {134, B134},       {150, B150},
-    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {230400, B230400}};
-
 speed_t speed_of(uint32_t baud) {
-    for (const auto& [b, speed] : kSpeeds)
-        if (b == baud) return speed;
-    return B0;
+    switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    default: return B0;
+    }
 }
 
-uint32_t baud_of(speed_t speed) {
-    for (const auto& [b, s] : kSpeeds)
-        if (s == speed) return b;
-    return 0;
+// The time one character takes on the wire with the line settings t: start bit, data bits,
+// parity bit, stop bits.
+double char_seconds(const termios& t) {
+    static const uint32_t rates[] = {50, 75, 110, 134, 150, 200, 300, 600, 1200, 1800, 2400, 4800,
+                                     9600, 19200, 38400, 57600, 115200, 230400};
+    uint32_t baud = 9600;
+    for (uint32_t r : rates)
+        if (speed_of(r) == cfgetospeed(&t)) baud = r;
+    unsigned bits = 1;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: bits += 5; break;
+    case CS6: bits += 6; break;
+    case CS7: bits += 7; break;
+    default: bits += 8; break;
+    }
+    bits += (t.c_cflag & PARENB) ? 1 : 0;
+    bits += (t.c_cflag & CSTOPB) ? 2 : 1;
+    return double(bits) / double(baud);
 }
 
 // Raw: no echo, no line editing, no translation, no flow control, reads never wait.
@@ -160,25 +190,17 @@ void mark_hung_up(Port& p) {
 
 void push_bytes(Port& p, const uint8_t* data, size_t n) {
     size_t cap = p.rx.size();
+    // Once the queue is full the rest is lost: the probe sees what went in.
+    pixel_probe::received(data, std::min(n, cap - p.count));
     for (size_t i = 0; i < n; ++i) {
         if (p.count == cap) {
             p.errors |= CE_RXOVER; // queue full: the byte is lost, as on the wire
+            p.taken.fetch_add(1);
             continue;
         }
         p.rx[(p.head + p.count) % cap] = data[i];
         ++p.count;
     }
-}
-
-// The time one character takes on the wire at the line's settings (start, data, parity and stop
-// bits); 0 at a speed that is not one of the standard ones.
-int64_t char_time_ns(const termios& t) {
-    const uint32_t baud = baud_of(cfgetispeed(&t));
-    if (baud == 0) return 0;
-    const tcflag_t size = t.c_cflag & CSIZE;
-    const int data = size == CS5 ? 5 : size == CS6 ? 6 : size == CS7 ? 7 : 8;
-    const int bits = 1 + data + ((t.c_cflag & PARENB) ? 1 : 0) + ((t.c_cflag & CSTOPB) ? 2 : 1);
-    return int64_t(bits) * 1000000000 / baud;
 }
 
 // How the reader waits next. The terminal layer wakes a reader waiting on the device for every
@@ -188,8 +210,8 @@ int64_t char_time_ns(const termios& t) {
 // on the wire, collects what came, and waits on the device only for the last one. Right after it
 // has notified, it expects the program to take the whole queue at once; when the program has not
 // read at a later wake, the program's read wakes it. Without a notification, with a threshold of
-// one, on a network port or at a speed it does not know, it waits on the device. Called under the
-// lock; got_bytes: the last wake found bytes, posted: it notified.
+// one or on a network port it waits on the device. Called under the lock; got_bytes: the last
+// wake found bytes, posted: it notified.
 struct ReaderWait {
     bool device;   // the device's readiness ends the wait
     timespec time; // at the latest after this
@@ -199,7 +221,7 @@ ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
     const int64_t tick_ns = int64_t(kReaderTickMs) * 1000000;
     auto after = [](int64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; };
     p.reader_needs_read = false;
-    const int64_t char_ns = p.net ? 0 : char_time_ns(p.config);
+    const int64_t char_ns = p.net ? 0 : int64_t(char_seconds(p.config) * 1e9);
     if (p.hung_up || !p.notify_wnd || p.threshold <= 1 || char_ns == 0) return {!p.hung_up, after(tick_ns)};
     const int64_t threshold = p.threshold, count = int64_t(p.count);
     int64_t due; // bytes still to come before the next notification
@@ -319,6 +341,7 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.dtr_low = false;
     p.stop.store(false);
     p.wakeups.store(0);
+    p.taken.store(0);
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
 }
@@ -395,6 +418,9 @@ int set_comm_state(const DCB* dcb) {
     speed_t speed = speed_of(dcb->BaudRate);
     if (speed == B0 || dcb->ByteSize < 5 || dcb->ByteSize > 8 || (dcb->StopBits != 1 && dcb->StopBits != 2))
         return IE_DEFAULT;
+    // The byte the server is still shifting out must leave at the old rate (the program waits
+    // before a switch anyway; this keeps the last character whole when it does not).
+    if (p->net) net::wait_wire_idle(*p->net, kWireIdleBoundMs);
     std::lock_guard<std::mutex> lock(p->m);
     if (p->net) {
         if (!strchr("neoms", dcb->Parity)) return IE_DEFAULT;
@@ -454,12 +480,14 @@ int read_comm(int id, void* buffer, int count) {
     Port* p = port_of(id);
     if (!p || count <= 0) return 0; // a closed port has nothing to read: receive loops end
     std::lock_guard<std::mutex> lock(p->m);
-    size_t n = std::min(size_t(count), p->count);
+    size_t n = pixel_probe::take_limit(std::min(size_t(count), p->count));
     auto* out = static_cast<uint8_t*>(buffer);
     size_t cap = p->rx.size();
     for (size_t i = 0; i < n; ++i) out[i] = p->rx[(p->head + i) % cap];
     p->head = (p->head + n) % cap;
     p->count -= n;
+    p->taken.fetch_add(n);
+    pixel_probe::taken(p->count);
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
     if (p->reader_needs_read) {
         // The reader stopped watching the line while the notification was out.
@@ -489,19 +517,47 @@ int get_comm_error(int id, COMSTAT* stat) {
     return e;
 }
 
+int wait_transmit_empty(int id, uint32_t timeout_ms) {
+    Port* p = port_of(id);
+    if (!p) return IE_NOPEN;
+    if (p->net) return net::wait_out_queue_empty(*p->net, timeout_ms) ? 0 : 1;
+    // A device's driver counts what it holds: sleep for the wire time of that many characters and
+    // look again, so the wait ends within a fraction of a character of the queue emptying. A pty
+    // holds nothing (the bytes are at the other side at once): no wait at all. A failed device
+    // holds nothing that will leave.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    constexpr std::chrono::microseconds kShortestNap{50};
+    for (;;) {
+        int out = 0;
+        double char_s;
+        {
+            std::lock_guard<std::mutex> lock(p->m);
+            if (p->hung_up || ioctl(p->fd, TIOCOUTQ, &out) != 0 || out <= 0) return 0;
+            char_s = char_seconds(p->config);
+        }
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return 1;
+        Clock::duration nap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(out * char_s));
+        nap = std::min<Clock::duration>(std::max<Clock::duration>(nap, kShortestNap), deadline - now);
+        std::this_thread::sleep_for(nap);
+    }
+}
+
 int flush_comm(int id, int queue) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;
     std::lock_guard<std::mutex> lock(p->m);
     if (p->net) {
         net::send_purge(*p->net, queue == 0 ? telnet::PURGE_TX : telnet::PURGE_RX);
-        if (queue != 0) p->head = p->count = 0;
+        if (queue != 0) p->taken.fetch_add(p->count), p->head = p->count = 0;
         return 0;
     }
     if (queue == 0) {
         tcflush(p->fd, TCOFLUSH);
     } else {
         tcflush(p->fd, TCIFLUSH);
+        p->taken.fetch_add(p->count);
         p->head = p->count = 0;
     }
     return 0;
@@ -549,6 +605,11 @@ bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_thresh
 uint64_t reader_wakeups(int id) {
     Port* p = port_of(id);
     return p ? p->wakeups.load() : 0;
+}
+
+uint64_t bytes_taken(int id) {
+    Port* p = port_of(id);
+    return p ? p->taken.load() : 0;
 }
 
 int close_comm(int id) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -12,6 +13,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace comm::net {
@@ -192,10 +194,43 @@ bool send_purge(Link& link, uint8_t which) {
     return send_locked(link, telnet::purge_data(which));
 }
 
+namespace {
+
+double char_seconds(const Link& link) { return double(link.char_bits) / double(link.baud); }
+
+// The moment the transmitter starts on the last byte sent.
+double queue_empty_at(const Link& link) { return link.wire_free_at - char_seconds(link); }
+
+} // namespace
+
 size_t out_queue(const Link& link) {
-    const double left = link.wire_free_at - now_s();
+    const double left = queue_empty_at(link) - now_s();
     if (left <= 0) return 0;
-    return size_t(left * double(link.baud) / link.char_bits) + 1;
+    return size_t(std::ceil(left / char_seconds(link)));
+}
+
+namespace {
+
+// Sleeps until the moment at(link) on the monotonic clock, at most timeout_ms; true when reached.
+template <class Moment> bool sleep_until_moment(const Link& link, Moment at, uint32_t timeout_ms) {
+    const double deadline = now_s() + timeout_ms / 1000.0;
+    for (;;) {
+        const double now = now_s();
+        const double moment = at(link);
+        if (moment <= now) return true;
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(moment, deadline) - now));
+    }
+}
+
+} // namespace
+
+bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms) {
+    return sleep_until_moment(link, queue_empty_at, timeout_ms);
+}
+
+void wait_wire_idle(const Link& link, uint32_t timeout_ms) {
+    sleep_until_moment(link, [](const Link& l) { return l.wire_free_at; }, timeout_ms);
 }
 
 } // namespace comm::net

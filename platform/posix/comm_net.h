@@ -26,10 +26,11 @@ struct Link {
     std::mutex write_mutex; // the reader answers negotiations while the program writes
 
     // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
-    // count, so the driver keeps time itself (a rate switch then waits as on a local port).
+    // count, so the driver keeps time itself. The server applies a new rate at once, so a rate
+    // switch first waits for the wire to fall idle.
     uint32_t baud = 9600;
     unsigned char_bits = 10; // start + data + parity + stop
-    double wire_free_at = 0; // seconds on the monotonic clock
+    double wire_free_at = 0; // seconds on the monotonic clock: the last byte's stop bit is out
 
     ~Link();
 };
@@ -47,7 +48,13 @@ bool send_data(Link& link, const uint8_t* data, size_t n);
 bool send_line(Link& link, uint32_t baud, uint8_t data_bits, char parity, uint8_t stop_bits);
 bool send_dtr(Link& link, bool on);
 bool send_purge(Link& link, uint8_t which);
-// Bytes still on their way out of the server's port, by the wire model.
+// Bytes waiting at the server's port, by the wire model: those sent that its transmitter has not
+// started on. As on a local port, the byte being shifted out is no longer queued, so a writer that
+// waits for an empty queue keeps the wire busy without a gap and still sends byte by byte.
 size_t out_queue(const Link& link);
+// Sleeps until out_queue is 0 or timeout_ms have passed; true when the queue is empty.
+bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms);
+// Sleeps until the last byte sent has left the server's wire, at most timeout_ms.
+void wait_wire_idle(const Link& link, uint32_t timeout_ms);
 
 } // namespace comm::net

@@ -14,4 +14,9 @@ constexpr int kReaderTickMs = 50;
 // port). A reader that waits as it should wakes about once per tick when nothing happens.
 uint64_t reader_wakeups(int id);
 
+// How many bytes from the device have left the receive queue of the open port id since it was
+// opened: read by the program, flushed, or lost to a full queue (0 for a closed port). Tests wait
+// on it for the program to have taken in what the other side sent.
+uint64_t bytes_taken(int id);
+
 } // namespace comm

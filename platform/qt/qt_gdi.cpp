@@ -23,6 +23,7 @@ public:
         // Outside every event loop (a program working straight from its entry, as the installer
         // copies) no loop would show the drawing later: show it now. Inside one, the updates of
         // all contexts released before the next paint are shown together.
+        pixels_drawn(h_, touched_ & w->client->rect());
         if (QThread::currentThread()->loopLevel() == 0)
             w->client->repaint(touched_);
         else

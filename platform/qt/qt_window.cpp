@@ -113,6 +113,7 @@ protected:
         QRegion rest = region.subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
         paint_probe(region);
+        pixels_painted(h, region);
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
     void keyPressEvent(QKeyEvent* e) override {
@@ -156,6 +157,12 @@ protected:
     void showEvent(QShowEvent* e) override {
         QMainWindow::showEvent(e);
         if (Wnd* w = qtp::find(h, Kind::Frame); w && w->invalid) request_paint(w);
+    }
+    bool event(QEvent* e) override {
+        // An update request paints what is due and flushes it to the window's image.
+        const bool done = QMainWindow::event(e);
+        if (e->type() == QEvent::UpdateRequest) pixels_flushed();
+        return done;
     }
 };
 

@@ -97,6 +97,30 @@ TEST_F(AnalyserOverPty, AFastClockFillsTheBufferAndTheRecordingEndsByItself) {
     EXPECT_TRUE(user::is_window_enabled(analyser_controls.hResetBtn));
     EXPECT_NE(step_level_l(5999), kNoStepData);
     EXPECT_EQ(analyser.Term, 5999);
+
+    // Reset and Start at once, before another record came: the next recording starts at step 0
+    // and runs, instead of taking the full one's time base and ending at once.
+    press(analyser_controls.hResetBtn);
+    ASSERT_EQ(analyser.AcqState, 0);
+    press(analyser_controls.hStartBtn);
+    ASSERT_EQ(analyser.AcqState, 1);
+    ASSERT_TRUE(headless::pump_until([] { return step_level_l(0) != kNoStepData || analyser.AcqState != 1; }, 10000));
+    EXPECT_EQ(analyser.AcqState, 1);
+    EXPECT_NE(step_level_l(0), kNoStepData);
+}
+
+// Stop, Reset and Start within one record: the new recording's first record is in step 0.
+TEST_F(AnalyserOverPty, StopResetAndStartAtOnceBeginAgainAtStepZero) {
+    start({"--time-scale", "20"});
+    ASSERT_TRUE(headless::pump_until([] { return analyser.CurStep >= 30; }, 30000));
+    press(analyser_controls.hStopBtn);
+    press(analyser_controls.hResetBtn);
+    press(analyser_controls.hStartBtn);
+    ASSERT_EQ(analyser.AcqState, 1);
+    ASSERT_EQ(analyser.CurStep, 0);
+    ASSERT_TRUE(headless::pump_until([] { return step_level_l(0) != kNoStepData || analyser.CurStep != 0; }, 10000));
+    EXPECT_NE(step_level_l(0), kNoStepData);
+    EXPECT_EQ(analyser.AcqState, 1);
 }
 
 } // namespace

@@ -238,6 +238,59 @@ TEST_F(AnalyserRecord, FullBufferEndsTheRecordingInStep5999) {
     EXPECT_EQ(s.m.peaklefthold, 50);
 }
 
+// Start pressed before any record came since the last recording ended (by Stop or by itself)
+// and the reset: the first record of the new recording still falls into step 0, and the
+// recording runs on from there.
+TEST_F(AnalyserRecord, AStartBeforeTheNextRecordStillBeginsAtStepZero) {
+    for (double ended_at : {100.0, 6000.0}) {
+        SCOPED_TRACE(ended_at);
+        reset_system_state();
+        start_live(s);
+        start_at(0);
+        for (double t = 0; t < ended_at; t += 3) feed(s, record(uint16_t(stamp_at(t)))); // every wrap seen
+        feed(s, record(uint16_t(stamp_at(ended_at))));
+        if (analyser.AcqState == 1) analyser.AcqState = 2; // Stop
+        // Reset and Start at once: no record in between.
+        analyser.AcqState = 0;
+        analyser.CurStep = 0;
+        analyser.Term = 0;
+        Preset_StepBuffer();
+        recording_starts(s);
+        analyser.AcqState = 1;
+
+        const uint32_t first = stamp_at(ended_at) + 8;
+        feed(s, record(uint16_t(first), 0, 500, 600));
+        EXPECT_EQ(analyser.AcqState, 1);
+        EXPECT_EQ(analyser.CurStep, 0);
+        EXPECT_EQ(step_level_l(0), 500);
+        feed(s, record(uint16_t(stamp_at(1, first))));
+        EXPECT_EQ(analyser.CurStep, 1);
+        EXPECT_EQ(analyser.Term, 1);
+    }
+}
+
+// The same before any record at all: the time base has never been set.
+TEST_F(AnalyserRecord, AStartBeforeTheFirstRecordBeginsAtStepZero) {
+    recording_starts(s);
+    analyser.AcqState = 1;
+    feed(s, record(30000));
+    EXPECT_EQ(analyser.CurStep, 0);
+    feed(s, record(uint16_t(stamp_at(2, 30000))));
+    EXPECT_EQ(analyser.CurStep, 2);
+}
+
+// Idle records before Start set the time base; the first record of the recording does not move it.
+TEST_F(AnalyserRecord, AStartAfterIdleRecordsKeepsTheirTimeBase) {
+    feed(s, record(1000));
+    recording_starts(s);
+    analyser.AcqState = 1;
+    feed(s, record(1100));
+    EXPECT_EQ(analyser.CurStep, 0);
+    EXPECT_EQ(s.timebase, 1000);
+    feed(s, record(1000 + 153));
+    EXPECT_EQ(analyser.CurStep, 1);
+}
+
 TEST_F(AnalyserRecord, LiveMeterEveryThirdRecordWithTheUnionOfTheThreeBefore) {
     const uint8_t bits[] = {1, 2, 4, 8, 16, 0, 0};
     std::vector<bool> drawn;

@@ -273,10 +273,12 @@ TEST_F(ModifyModel, StrayHighNibbleIsNotStored) {
     r.back() = uint8_t(0x10 | 0x00);
     ChModifyParser p;
     ChModifyRecord rec{};
+    rec.blocks[0][0] = 0xAA;
     int accepted = 0;
     for (uint8_t b : r) accepted += ChModify_RecByte(p, b, &rec);
-    ASSERT_EQ(accepted, 1);
-    EXPECT_EQ(rec.blocks[0][0], 0x01);
+    // The check would pass it, but the record is garbled: refused, nothing of it stored.
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(rec.blocks[0][0], 0xAA);
 }
 
 } // namespace

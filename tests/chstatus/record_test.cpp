@@ -146,7 +146,8 @@ TEST_F(ChStatusRecordTest, BytesAfterTheRecordAreIgnoredUntilTheNextSync) {
 }
 
 TEST_F(ChStatusRecordTest, StrayHighBitsAtDataPositionsAreDropped) {
-    // Bytes of 0x10 or more are not summed, so the check passes them; only their low nibble counts.
+    // Bytes of 0x10 or more are not summed, so the check would pass them: such a record is
+    // garbled and refused, and what was shown stays as it was.
     struct Case {
         const char* name;
         int pos;
@@ -177,7 +178,7 @@ TEST_F(ChStatusRecordTest, StrayHighBitsAtDataPositionsAreDropped) {
         p = ChStatusParser{};
         accepted = 0;
         feed(r);
-        ASSERT_EQ(accepted, 1);
+        EXPECT_EQ(accepted, 0);
         EXPECT_EQ(0, std::memcmp(got.blocks, want.blocks, sizeof got.blocks));
         EXPECT_EQ(0, std::memcmp(got.alts, want.alts, sizeof got.alts));
         EXPECT_EQ(got.count, want.count);

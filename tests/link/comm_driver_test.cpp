@@ -192,6 +192,7 @@ TEST_F(Driver, ReceiveQueueCountsFlushesAndOverflows) {
     comm::COMSTAT st;
     comm::get_comm_error(id, &st);
     EXPECT_EQ(st.cbOutQue, 0); // a pty has no wire
+    EXPECT_EQ(comm::wait_transmit_empty(id, 1000), 0);
 }
 
 TEST_F(Driver, AHangUpStopsTheReceiveSideWithoutSpinning) {

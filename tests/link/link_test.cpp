@@ -163,6 +163,32 @@ TEST_F(Link, StartsEveryProgramOverTheNetwork) {
     EXPECT_GE(pulses, 14); // a start and a close per program
 }
 
+// Over the network the driver keeps the server's wire time: bytes written together wait in the
+// transmit queue, the wait for it ends at its bound or when a purge empties it, and each byte that
+// cxmit sends has left the queue when it returns.
+TEST_F(Link, OverTheNetworkEachByteLeavesTheQueueBeforeTheNext) {
+    start_unit({"--listen", "tcp:0"});
+    com.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
+    ASSERT_EQ(com.idComDev, 2);
+    set_port_mode("1200,n,8,2"); // 9.2 ms a byte: 1000 bytes take over nine seconds
+    const std::vector<uint8_t> block(1000, 0x55);
+    ASSERT_EQ(comm::write_comm(com.idComDev, block.data(), int(block.size())), 1000);
+    comm::COMSTAT st;
+    comm::get_comm_error(com.idComDev, &st);
+    EXPECT_GT(st.cbOutQue, 0);
+    EXPECT_EQ(comm::wait_transmit_empty(com.idComDev, 1), 1);
+    comm::flush_comm(com.idComDev, 0);
+    EXPECT_EQ(comm::wait_transmit_empty(com.idComDev, 0), 0);
+
+    set_download_mode();
+    for (int i = 0; i < 40; ++i) {
+        cxmit(uint8_t(i));
+        comm::get_comm_error(com.idComDev, &st);
+        ASSERT_EQ(st.cbOutQue, 0) << "byte " << i;
+    }
+    EXPECT_EQ(comm::wait_transmit_empty(3, 0), comm::IE_NOPEN); // no such open port
+}
+
 TEST_F(Link, SecondTryAnswers) {
     start_unit({"--answer-second-try"});
     program.functsel = FUNC_RMS;

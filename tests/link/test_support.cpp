@@ -154,15 +154,21 @@ UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>&
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // A socket pair rather than a pipe: a command to a unit that has ended fails instead of
+    // raising SIGPIPE.
+    int commands[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commands) != 0) commands[0] = commands[1] = -1;
     pid_ = fork();
     if (pid_ == 0) {
         // Only async-signal-safe calls between fork and exec.
         prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive the test
-        int null = open("/dev/null", O_RDONLY);
-        dup2(null, 0);
+        int in = commands[0] >= 0 ? commands[0] : open("/dev/null", O_RDONLY);
+        dup2(in, 0);
         execv(argv[0], argv.data());
         _exit(127);
     }
+    if (commands[0] >= 0) close(commands[0]);
+    stdin_ = commands[1];
     if (listens) {
         // The network port it serves is in its start event.
         link_ok_ = wait_event([](const Event& e) { return e.at("ev") == "start" && e.count("listen"); }, 5000);
@@ -176,7 +182,13 @@ UnitProcess::UnitProcess(const std::string& dir, const std::vector<std::string>&
     }, 5000);
 }
 
+void UnitProcess::command(const std::string& line) {
+    const std::string text = line + "\n";
+    if (stdin_ >= 0) [[maybe_unused]] ssize_t n = send(stdin_, text.data(), text.size(), MSG_NOSIGNAL);
+}
+
 UnitProcess::~UnitProcess() {
+    if (stdin_ >= 0) close(stdin_);
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);

@@ -70,9 +70,12 @@ public:
     std::vector<Event> timeline() const;
     // Waits until the timeline holds an event that pred accepts (among those after `from`).
     bool wait_event(const std::function<bool(const Event&)>& pred, int timeout_ms, size_t from = 0) const;
+    // A line on its standard input, as a user types a command.
+    void command(const std::string& line);
 
 private:
     pid_t pid_ = -1;
+    int stdin_ = -1; // the write end of its standard input
     std::string link_, timeline_;
     bool link_ok_ = false;
 };

@@ -1,42 +1,9 @@
 // kivunit's behaviour without a pty: when it answers, how fast it sends, when it stops.
-#include "link/images.h"
-#include "unit/unit.h"
+#include "tests/link/unit_fake_line.h"
 
 #include <gtest/gtest.h>
 
 using namespace unit;
-
-namespace {
-
-constexpr LineMode kDownload{19200, 8, 2, 'n'}, kRecords{4800, 8, 1, 'n'}, kReset{0, 8, 2, 'n'};
-
-struct FakeLine {
-    Options opt;
-    Timeline tl; // no file
-    Unit u{opt, tl};
-    // Bytes sent and the time of the first, ticking every 0.5 ms over [from, to).
-    size_t bytes = 0;
-    double first = -1, last = -1;
-    void ticks(double from, double to) {
-        for (double t = from; t < to; t += 0.0005) {
-            size_t n = u.tick(t).size();
-            if (n && first < 0) first = t;
-            if (n) last = t;
-            bytes += n;
-        }
-    }
-    // Reset pulse at t, the program's stream 0.112 s later, the switch to 4800 baud after 56 ms more.
-    double boot(const DspImage& image, double t) {
-        u.line(kDownload, t);
-        u.line(kReset, t);
-        u.line(kDownload, t + 0.056);
-        u.received(image.bytes, image.length, t + 0.112);
-        u.line(kRecords, t + 0.168);
-        return t + 0.168;
-    }
-};
-
-} // namespace
 
 TEST(UnitCore, AnswersSoonAfterTheSwitchAndPacesAt4800Baud) {
     FakeLine r;
