@@ -62,7 +62,7 @@ const char* help_text() {
            "  every record-sending program:\n"
            "  --corrupt P         a share P (0 ... 1) of the records goes with a wrong check\n"
            "  --rate BAUD         the unit sends at BAUD (50 ... 1000000) whatever the line's\n"
-           "                      rate: the PC receives what its receiver samples of that\n"
+           "                      rate: the PC gets what its receiver samples at its own\n"
            "  --script FILE       lines \"SECONDS COMMAND\": the commands below, run at those\n"
            "                      seconds after each boot of a function program (# comments)\n"
            "\n"

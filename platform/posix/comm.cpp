@@ -54,8 +54,8 @@ struct Port {
     HWND notify_wnd = 0;
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
+    bool reader_needs_read = false; // the reader waits for the program's read to watch the line
     termios config{};   // the line settings the program asked for
-    cc_t wake_size = 0; // VMIN on the device: poll reports it readable from this many bytes
     bool dtr_by_speed = false; // no modem lines: DTR low is speed B0
     bool dtr_low = false;
     std::unique_ptr<net::Link> net; // a network port (RFC 2217) in place of a device
@@ -173,7 +173,6 @@ void make_raw(termios& t) {
 // Applies config, or config at speed B0 while DTR is held low by speed.
 int apply(Port& p) {
     termios t = p.config;
-    t.c_cc[VMIN] = p.wake_size; // reads stay non-blocking (O_NONBLOCK): only poll waits for it
     if (p.dtr_by_speed && p.dtr_low) {
         cfsetispeed(&t, B0);
         cfsetospeed(&t, B0);
@@ -204,36 +203,59 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
     }
 }
 
-// The reader wakes for bytes only when the bytes still missing to the notification threshold have
-// arrived (VMIN with VTIME 0 sets how many bytes make the device readable), not for every byte;
-// its tick still collects what is below. Without a notification, or with a threshold of one,
-// every byte wakes it. Called under the lock; changes the line only when the figure changes.
-void fit_wake_size(Port& p) {
-    if (p.net || p.hung_up || p.fd < 0) return;
-    size_t want = 0;
-    if (p.notify_wnd && p.threshold > 1) {
-        size_t threshold = size_t(p.threshold);
-        want = p.count < threshold ? threshold - p.count : threshold;
-        want = std::min<size_t>(want, 255);
-        if (want == 1) want = 0;
+// How the reader waits next. The terminal layer wakes a reader waiting on the device for every
+// byte that arrives, whatever VMIN says: a reader that waited there through a whole record would
+// switch in and out of the kernel once per byte. While the next notification is due only after
+// several more bytes, the reader therefore sleeps for the time that all but the last of them take
+// on the wire, collects what came, and waits on the device only for the last one. Right after it
+// has notified, it expects the program to take the whole queue at once; when the program has not
+// read at a later wake, the program's read wakes it. Without a notification, with a threshold of
+// one or on a network port it waits on the device. Called under the lock; got_bytes: the last
+// wake found bytes, posted: it notified.
+struct ReaderWait {
+    bool device;   // the device's readiness ends the wait
+    timespec time; // at the latest after this
+};
+
+ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
+    const int64_t tick_ns = int64_t(kReaderTickMs) * 1000000;
+    auto after = [](int64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; };
+    p.reader_needs_read = false;
+    const int64_t char_ns = p.net ? 0 : int64_t(char_seconds(p.config) * 1e9);
+    if (p.hung_up || !p.notify_wnd || p.threshold <= 1 || char_ns == 0) return {!p.hung_up, after(tick_ns)};
+    const int64_t threshold = p.threshold, count = int64_t(p.count);
+    int64_t due; // bytes still to come before the next notification
+    if (p.armed) {
+        // At or above it already: the check after this wait posts (or, after a failure, the tick).
+        if (count >= threshold) return {false, after(tick_ns)};
+        due = threshold - count;
+        // A line that was quiet at the last look wakes the reader with its first byte.
+        if (!got_bytes) return {true, after(tick_ns)};
+    } else if (posted) {
+        due = 2 * threshold - count; // what the program leaves once it has read the queue
+    } else {
+        p.reader_needs_read = true;
+        return {false, after(tick_ns)};
     }
-    if (cc_t(want) == p.wake_size) return;
-    p.wake_size = cc_t(want);
-    apply(p);
+    const int64_t sleep_ns = (due - 1) * char_ns;
+    if (sleep_ns < 1000000) return {true, after(tick_ns)}; // too short to sleep through
+    return {false, after(std::min(sleep_ns, tick_ns))};
 }
 
 void reader_loop(Port* pp, int id) {
     Port& p = *pp;
     uint8_t buf[512];
+    bool got_bytes = false, posted = false;
     while (!p.stop.load()) {
+        ReaderWait wait;
         bool listen;
         {
             std::lock_guard<std::mutex> lock(p.m);
             listen = !p.hung_up;
-            fit_wake_size(p);
+            wait = next_wait(p, got_bytes, posted);
         }
-        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen ? p.fd : -1, POLLIN, 0}};
-        int r = poll(fds, 2, kReaderTickMs);
+        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen && wait.device ? p.fd : -1, POLLIN, 0}};
+        int r = ppoll(fds, 2, &wait.time, nullptr);
         p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
@@ -243,26 +265,25 @@ void reader_loop(Port* pp, int id) {
         }
         HWND post_to = 0;
         bool idle_wake = false;
+        got_bytes = false;
         {
             std::lock_guard<std::mutex> lock(p.m);
-            // On a tick, bytes below the wake size are collected too: the device does not report
-            // them readable.
-            if (listen && (fds[1].revents || p.wake_size > 0)) {
+            // Every wake collects what the device holds: a reader that slept did not watch it.
+            if (listen) {
                 // Read under the lock so that a flush of the queue cannot miss bytes in flight.
                 // With VMIN 0 a read gives 0 when nothing is left (and after a hang-up).
-                bool got = false;
                 for (;;) {
                     ssize_t n = read(p.fd, buf, sizeof buf);
                     if (n > 0 && p.net) {
                         std::vector<uint8_t> data;
                         net::receive(*p.net, buf, size_t(n), data);
                         push_bytes(p, data.data(), data.size());
-                        got = true;
+                        got_bytes = true;
                         continue;
                     }
                     if (n > 0) {
                         push_bytes(p, buf, size_t(n));
-                        got = true;
+                        got_bytes = true;
                         continue;
                     }
                     if (n < 0 && errno == EINTR) continue;
@@ -272,7 +293,7 @@ void reader_loop(Port* pp, int id) {
                 }
                 // The other side closed or the device failed: nothing more will come.
                 if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
-                idle_wake = fds[1].revents && !got && !p.hung_up;
+                idle_wake = fds[1].revents && !got_bytes && !p.hung_up;
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
@@ -280,7 +301,8 @@ void reader_loop(Port* pp, int id) {
             }
         }
         ReceiveHook hook = g_receive_hook.load();
-        if (post_to && !(hook && hook(post_to, id))) {
+        posted = post_to && hook && hook(post_to, id);
+        if (post_to && !posted) {
             std::lock_guard<std::mutex> lock(p.m);
             p.armed = true; // not delivered: try again on the next tick
         }
@@ -315,11 +337,11 @@ void start_port(Port& p, int n, int fd, const int wake[2], uint16_t rx_queue_siz
     p.notify_wnd = 0;
     p.threshold = -1;
     p.armed = false;
+    p.reader_needs_read = false;
     p.dtr_low = false;
     p.stop.store(false);
     p.wakeups.store(0);
     p.taken.store(0);
-    p.wake_size = 0;
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
 }
@@ -467,6 +489,11 @@ int read_comm(int id, void* buffer, int count) {
     p->taken.fetch_add(n);
     pixel_probe::taken(p->count);
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
+    if (p->reader_needs_read) {
+        // The reader stopped watching the line while the notification was out.
+        p->reader_needs_read = false;
+        wake_reader(*p);
+    }
     if (n > 0 && p->errors) return -int(n);
     return int(n);
 }

@@ -13,6 +13,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace qtp {
 
@@ -46,11 +48,20 @@ QRect normalized(const RECT& r) {
 
 } // namespace
 
+QRect QtTarget::changed_by_fill(const QRect& r, QRgb) { return r; }
+
+void QtTarget::fill(QPainter* p, const QRect& r, const QColor& color) {
+    const QRect changed = changed_by_fill(r, color.rgb());
+    if (changed.isEmpty()) return;
+    p->fillRect(changed, color);
+    drew(changed);
+}
+
 void QtTarget::fill_rect(const RECT& r, COLORREF color) {
     if (r.right <= r.left || r.bottom <= r.top) return;
     QPainter* p = begin();
     if (!p) return;
-    p->fillRect(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), qcolor(color));
+    fill(p, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), qcolor(color));
     end(p);
 }
 
@@ -59,22 +70,24 @@ void QtTarget::rectangle(const RECT& r, const gdi::PenSpec& pen, const gdi::Brus
     if (q.isEmpty()) return;
     QPainter* p = begin();
     if (!p) return;
-    if (!brush.null) p->fillRect(q, qcolor(brush.color));
-    if (pen.style != gdi::PS_NULL) {
-        int w = std::max(1, pen.width);
-        if (pen.style == gdi::PS_SOLID) {
-            // The frame lies inside the rectangle, w pixels thick.
-            QColor c = qcolor(pen.color);
-            int wx = std::min(w, (q.width() + 1) / 2), wy = std::min(w, (q.height() + 1) / 2);
-            p->fillRect(QRect(q.left(), q.top(), q.width(), wy), c);
-            p->fillRect(QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy), c);
-            p->fillRect(QRect(q.left(), q.top(), wx, q.height()), c);
-            p->fillRect(QRect(q.right() + 1 - wx, q.top(), wx, q.height()), c);
-        } else {
+    const int w = std::max(1, pen.width);
+    if (pen.style == gdi::PS_SOLID) {
+        // The frame lies inside the rectangle, w pixels thick; the brush fills what it leaves.
+        QColor c = qcolor(pen.color);
+        int wx = std::min(w, (q.width() + 1) / 2), wy = std::min(w, (q.height() + 1) / 2);
+        if (!brush.null) fill(p, q.adjusted(wx, wy, -wx, -wy), qcolor(brush.color));
+        fill(p, QRect(q.left(), q.top(), q.width(), wy), c);
+        fill(p, QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy), c);
+        fill(p, QRect(q.left(), q.top(), wx, q.height()), c);
+        fill(p, QRect(q.right() + 1 - wx, q.top(), wx, q.height()), c);
+    } else {
+        if (!brush.null) fill(p, q, qcolor(brush.color));
+        if (pen.style != gdi::PS_NULL) {
             p->setPen(qpen(pen));
             p->setBrush(Qt::NoBrush);
             QPolygon outline({q.topLeft(), q.topRight(), q.bottomRight(), q.bottomLeft()});
             p->drawPolygon(outline);
+            drew(q.adjusted(-w, -w, w, w));
         }
     }
     end(p);
@@ -90,6 +103,8 @@ void QtTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pen, 
     p->setPen(qpen(pen));
     p->setBrush(brush.null ? QBrush(Qt::NoBrush) : QBrush(qcolor(brush.color)));
     p->drawPolygon(poly, Qt::OddEvenFill);
+    const int margin = std::max(1, pen.width);
+    drew(poly.boundingRect().adjusted(-margin, -margin, margin, margin));
     end(p);
 }
 
@@ -102,14 +117,16 @@ void QtTarget::line(POINT from, POINT to, const gdi::PenSpec& pen) {
         QColor c = qcolor(pen.color);
         if (from.y == to.y) {
             int l = from.x < to.x ? from.x : to.x + 1;
-            p->fillRect(QRect(l, from.y, std::abs(to.x - from.x), 1), c);
+            fill(p, QRect(l, from.y, std::abs(to.x - from.x), 1), c);
         } else {
             int t = from.y < to.y ? from.y : to.y + 1;
-            p->fillRect(QRect(from.x, t, 1, std::abs(to.y - from.y)), c);
+            fill(p, QRect(from.x, t, 1, std::abs(to.y - from.y)), c);
         }
     } else {
         p->setPen(qpen(pen));
         p->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+        const int margin = std::max(1, pen.width);
+        drew(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized().adjusted(-margin, -margin, margin, margin));
     }
     end(p);
 }
@@ -126,6 +143,12 @@ void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LO
     if (clip) p->setClipRect(normalized(*clip));
     QFontMetrics fm(f, metrics_device());
     p->drawText(QPoint(x, y + fm.ascent()), s);
+    // The cell, widened by its height on both sides and by half of it above and below, for
+    // italic and kerned overhangs and accents.
+    const SIZE size = extent(font, text, length);
+    QRect cell(x - size.cy - 1, y - size.cy / 2 - 1, size.cx + 2 * size.cy + 2, 2 * size.cy + 2);
+    if (clip) cell &= normalized(*clip);
+    drew(cell);
     end(p);
 }
 
@@ -179,6 +202,40 @@ QPainter* ImageTarget::begin() {
 void ImageTarget::end(QPainter* painter) { delete painter; }
 
 int ImageTarget::dpi() { return screen_dpi(); }
+
+// Whole rows compared against a row of the colour (memcmp compares many pixels at a time), from
+// the top and from the bottom; the columns then within the rows that differ.
+QRect ImageTarget::changed_by_fill(const QRect& r, QRgb color) {
+    if (!image_ || image_->format() != QImage::Format_RGB32) return r;
+    const QRect area = r & image_->rect();
+    if (area.isEmpty()) return QRect();
+    const QRgb want = color | 0xFF000000u;
+    thread_local std::vector<QRgb> pattern;
+    if (pattern.size() < size_t(area.width()) || (!pattern.empty() && pattern[0] != want))
+        pattern.assign(std::max<size_t>(size_t(area.width()), pattern.size()), want);
+    auto line = [this](int y) { return reinterpret_cast<const QRgb*>(image_->constScanLine(y)); };
+    const size_t row_bytes = size_t(area.width()) * sizeof(QRgb);
+    auto row_differs = [&](int y) { return std::memcmp(line(y) + area.left(), pattern.data(), row_bytes) != 0; };
+    int top = area.top(), bottom = area.bottom();
+    while (top <= bottom && !row_differs(top)) ++top;
+    if (top > bottom) return QRect();
+    while (!row_differs(bottom)) --bottom;
+    int left = area.right() + 1, right = area.left() - 1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* px = line(y);
+        for (int x = area.left(); x < left; ++x)
+            if (px[x] != want) {
+                left = x;
+                break;
+            }
+        for (int x = area.right(); x > right; --x)
+            if (px[x] != want) {
+                right = x;
+                break;
+            }
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 QPaintDevice* ImageTarget::metrics_device() { return image_; }
 

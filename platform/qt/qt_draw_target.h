@@ -4,6 +4,9 @@
 
 #include "platform/core/draw_target.h"
 
+#include <QColor>
+#include <QRect>
+
 class QImage;
 class QPainter;
 class QPaintDevice;
@@ -28,6 +31,13 @@ protected:
     virtual void end(QPainter* painter) = 0;
     virtual int dpi() = 0;
     virtual QPaintDevice* metrics_device() = 0;
+    // The part of r that a fill with color would change: all of it unless the device can tell.
+    virtual QRect changed_by_fill(const QRect& r, QRgb color);
+    // Pixels that a primitive may have changed (widened by the pen where it draws outlines).
+    virtual void drew(const QRect&) {}
+
+private:
+    void fill(QPainter* p, const QRect& r, const QColor& color);
 };
 
 // Draws into an image that outlives the target (or until detach()).
@@ -42,6 +52,9 @@ protected:
     void end(QPainter* painter) override;
     int dpi() override;
     QPaintDevice* metrics_device() override;
+    // Rows and columns that already hold the colour are left out: a meter that fills its whole
+    // bar with every record changes only the band between the old and the new level.
+    QRect changed_by_fill(const QRect& r, QRgb color) override;
 
 private:
     QImage* image_;

@@ -4,9 +4,8 @@
 #include "platform/qt/qt_internal.h"
 
 #include <QRect>
+#include <QRegion>
 #include <QThread>
-
-#include <algorithm>
 
 namespace qtp {
 
@@ -17,34 +16,6 @@ public:
     WindowTarget(Wnd* w) : ImageTarget(&w->image), h_(w->handle) { w->targets.push_back(this); }
     ~WindowTarget() override {
         if (Wnd* w = find(h_, Kind::Frame)) std::erase(w->targets, this);
-    }
-    // Each primitive adds the pixels it may have touched, so that releasing the context shows only
-    // those: a meter that redraws its bars must not have the whole client area copied to the
-    // screen each time.
-    void fill_rect(const RECT& r, COLORREF color) override {
-        ImageTarget::fill_rect(r, color);
-        touch(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), 0);
-    }
-    void rectangle(const RECT& r, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override {
-        ImageTarget::rectangle(r, pen, brush);
-        touch(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)), pen.width);
-    }
-    void polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override {
-        ImageTarget::polygon(points, count, pen, brush);
-        for (int i = 0; i < count; ++i) touch(QRect(points[i].x, points[i].y, 1, 1), pen.width);
-    }
-    void line(POINT from, POINT to, const gdi::PenSpec& pen) override {
-        ImageTarget::line(from, to, pen);
-        touch(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized(), pen.width);
-    }
-    void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
-              const RECT* clip) override {
-        ImageTarget::text(x, y, text, length, font, color, clip);
-        // The cell, widened by its height on both sides for italic and kerned overhangs.
-        SIZE size = extent(font, text, length);
-        QRect cell(x - size.cy, y, size.cx + 2 * size.cy, size.cy);
-        if (clip) cell &= QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1));
-        touch(cell, 1);
     }
     void released() override {
         Wnd* w = find(h_, Kind::Frame);
@@ -59,14 +30,14 @@ public:
             w->client->update(touched_);
     }
 
-private:
-    void touch(const QRect& r, int pen_width) {
-        const int margin = std::max(pen_width, 1);
-        touched_ |= r.adjusted(-margin, -margin, margin, margin);
-    }
+protected:
+    // Releasing the context shows only the pixels that its primitives changed: a meter that
+    // redraws its bars must not have the whole client area copied to the screen each time.
+    void drew(const QRect& r) override { touched_ += r; }
 
+private:
     HWND h_;
-    QRect touched_;
+    QRegion touched_;
 };
 
 } // namespace

@@ -92,14 +92,14 @@ bool post(HWND h, UINT message, WPARAM wParam, LPARAM lParam);
 // --- Painting of frames ---------------------------------------------------------------------
 void invalidate(Wnd* w, const QRect* rect, bool erase);
 // KIV_PAINT_PROBE: a client area painted rect (platform/qt/qt_paint_probe.cpp).
-void paint_probe(const QRect& painted);
+void paint_probe(const QRegion& painted);
 // KIV_PIXEL_PROBE (platform/qt/qt_paint_probe.cpp): a drawing context released on a frame's
 // client area, a paint of it, and the end of a window's update, when what it painted is in the
 // window's image (flushed to the display server).
-void note_drawn(HWND h, const QRect& touched);
+void note_drawn(HWND h, const QRegion& touched);
 void note_painted(HWND h, const QRegion& painted);
 void note_flushed();
-inline void pixels_drawn(HWND h, const QRect& touched) {
+inline void pixels_drawn(HWND h, const QRegion& touched) {
     if (pixel_probe::on) note_drawn(h, touched);
 }
 inline void pixels_painted(HWND h, const QRegion& painted) {

@@ -31,10 +31,10 @@ Probe g_probe;
 
 } // namespace
 
-void paint_probe(const QRect& painted) {
+void paint_probe(const QRegion& painted) {
     if (!g_probe.on) return;
     ++g_probe.paints;
-    g_probe.pixels += double(painted.width()) * double(painted.height());
+    for (const QRect& r : painted) g_probe.pixels += double(r.width()) * double(r.height());
     if (g_probe.first_seen) return;
     g_probe.first_seen = true;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_loaded).count();
@@ -56,12 +56,14 @@ std::vector<PendingDraw> g_pending;
 
 } // namespace
 
-void note_drawn(HWND h, const QRect& touched) {
+void note_drawn(HWND h, const QRegion& touched) {
     if (touched.isEmpty()) return; // nothing of it can be seen
     // A window that goes away leaves its drawings unpainted: keep a bounded number.
     if (g_pending.size() >= 4096) g_pending.erase(g_pending.begin());
-    const long id = pixel_probe::note_drawn((long long)touched.width() * touched.height());
-    g_pending.push_back({id, h, QRegion(touched)});
+    long long pixels = 0;
+    for (const QRect& r : touched) pixels += (long long)r.width() * r.height();
+    const long id = pixel_probe::note_drawn(pixels);
+    g_pending.push_back({id, h, touched});
 }
 
 void note_painted(HWND h, const QRegion& painted) {

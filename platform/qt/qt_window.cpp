@@ -105,12 +105,15 @@ protected:
         QPainter p(this);
         Wnd* w = qtp::find(h, Kind::Frame);
         if (!w) return;
-        QRect r = e->rect();
-        if (!w->image.isNull()) p.drawImage(r.topLeft(), w->image, r);
-        QRegion rest = QRegion(r).subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
+        // The rectangles of the region, not their bounding box: a released context asks for the
+        // pixels it changed, which may lie far apart.
+        const QRegion& region = e->region();
+        if (!w->image.isNull())
+            for (const QRect& r : region) p.drawImage(r.topLeft(), w->image, r);
+        QRegion rest = region.subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
-        paint_probe(r);
-        pixels_painted(h, e->region());
+        paint_probe(region);
+        pixels_painted(h, region);
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
     void keyPressEvent(QKeyEvent* e) override {

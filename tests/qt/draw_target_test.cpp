@@ -135,6 +135,35 @@ TEST_F(DrawTarget, TextSitsInItsCellAndMatchesItsExtent) {
     EXPECT_LE(inked().right, 5);
 }
 
+// A fill leaves out what already holds its colour: the pixels are those of a plain fill whatever
+// lay there before.
+TEST_F(DrawTarget, FillsOverTheirOwnColourGiveThePixelsOfAPlainFill) {
+    target.fill_rect({2, 2, 20, 20}, kRed);
+    target.fill_rect({2, 2, 20, 20}, kRed);
+    EXPECT_EQ(inked(), (RECT{2, 2, 20, 20}));
+    EXPECT_EQ(count(kRed), 18 * 18);
+
+    image.setPixel(5, 5, qRgb(255, 255, 255)); // a single pixel in a corner of what differs
+    image.setPixel(19, 19, qRgb(0, 0, 0));
+    target.fill_rect({2, 2, 20, 20}, kRed);
+    EXPECT_EQ(count(kRed), 18 * 18);
+
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    target.text(4, 4, "Wg", 2, lf, kBlack, nullptr);
+    ASSERT_GT(count(kBlack), 0);
+    target.fill_rect({2, 2, 20, 20}, kRed);
+    EXPECT_EQ(count(kBlack), 0);
+
+    const POINT tri[] = {{6, 6}, {16, 6}, {11, 16}};
+    target.polygon(tri, 3, {gdi::PS_SOLID, 1, kBlack}, {false, kBlack});
+    target.rectangle({2, 2, 20, 20}, {gdi::PS_NULL, 1, 0}, {false, kRed});
+    EXPECT_EQ(count(kRed), 18 * 18);
+    target.fill_rect({-5, -5, 40, 3}, kWhite); // reaches outside the image
+    EXPECT_EQ(count(kRed), 18 * 17);
+}
+
 TEST(LogicalFont, HeightsFacesAndStyles) {
     LOGFONT lf;
     lf.lfHeight = -20;

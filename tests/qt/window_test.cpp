@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -196,6 +197,51 @@ TEST_F(Window, PaintAndDirectDrawingLandInTheImage) {
     RECT r{0, 0, 5, 5};
     gdi::fill_rect(late, &r, gdi::get_stock_object(gdi::BLACK_BRUSH));
     EXPECT_EQ(gdi::release_dc(h, late), 1);
+}
+
+// The pixels a released context changed reach the window, each changed place, and not what lay
+// between them or what a fill left as it was.
+TEST_F(Window, AReleasedContextPaintsWhatItChanged) {
+    ASSERT_NE(make(), 0);
+    drain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } regions;
+    client()->installEventFilter(&regions);
+    auto fill = [&](RECT r, COLORREF color) {
+        gdi::HDC dc = gdi::get_dc(h);
+        gdi::HBRUSH brush = gdi::create_solid_brush(color);
+        gdi::fill_rect(dc, &r, brush);
+        gdi::delete_object(brush);
+        gdi::release_dc(h, dc);
+    };
+    // Two places far apart in one context, then a fill of what the window already shows.
+    gdi::HDC dc = gdi::get_dc(h);
+    gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
+    RECT left{5, 5, 15, 15}, right{200, 100, 210, 110};
+    gdi::fill_rect(dc, &left, red);
+    gdi::fill_rect(dc, &right, red);
+    gdi::delete_object(red);
+    gdi::release_dc(h, dc);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regions.painted.contains(QRect(200, 100, 10, 10)); }, 5000));
+    EXPECT_TRUE(regions.painted.contains(QRect(5, 5, 10, 10)));
+    EXPECT_FALSE(regions.painted.intersects(QRect(50, 50, 100, 40)));
+    regions.painted = QRegion();
+    fill({0, 0, 300, 4}, kFace); // the background colour already
+    fill({5, 5, 15, 10}, RGB(0, 0, 255));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regions.painted.contains(QRect(5, 5, 10, 5)); }, 5000));
+    EXPECT_FALSE(regions.painted.intersects(QRect(20, 0, 280, 4)));
+    EXPECT_EQ(wnd()->image.pixel(7, 7), qRgb(0, 0, 255));
+    EXPECT_EQ(wnd()->image.pixel(7, 12), qRgb(255, 0, 0));
+    // What the window shows is its image.
+    const QImage shown = client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(0, 0, 220, 120), wnd()->image.copy(0, 0, 220, 120));
+    client()->removeEventFilter(&regions);
 }
 
 TEST_F(Window, HiddenWindowPaintsWhenShown) {
