@@ -20,8 +20,11 @@
 
 namespace {
 
-// The longest wait of the loop when nothing is due.
-constexpr double kIdleWait = 0.02;
+// The longest wait of the loop when nothing is due: while a sound card's capture is in use, for
+// its reports; otherwise the wait ends only for something the loop knows the time of (a script
+// line, the time limit) or for a descriptor.
+constexpr double kLiveInputWait = 0.02;
+constexpr double kIdleWait = 1.0;
 
 volatile sig_atomic_t g_quit = 0;
 void on_signal(int) { g_quit = 1; }
@@ -147,9 +150,14 @@ int main(int argc, char** argv) {
         const bool cut_off = back_at >= 0;
         if (!cut_off && pty.take_line_change()) u.line(pty.line(), t, pty.reset_since());
 
-        // Until the PC writes or changes the line, a command comes, or the unit has something to
-        // send; at most kIdleWait, for the script, the time limit and the live inputs' reports.
-        double wait = cut_off ? std::min(kIdleWait, back_at - t) : u.next_due(t, kIdleWait);
+        // Until the PC writes or changes the line, a command comes, the unit has something to
+        // send, the next script line or the time limit is due, the line comes back after a
+        // hang-up, or the live inputs' reports.
+        double idle = unit::live_inputs_in_use() ? kLiveInputWait : kIdleWait;
+        if (opt.max_secs > 0) idle = std::min(idle, opt.max_secs - t);
+        if (script_pos < script.size()) idle = std::min(idle, u.boot_time() + script[script_pos].at - t);
+        idle = std::max(idle, 0.0);
+        double wait = cut_off ? std::min(idle, back_at - t) : u.next_due(t, idle);
         if (const double change = pty.change_due(); change >= 0) wait = std::min(wait, change);
         wait = std::max(wait, 0.0);
         const timespec timeout{time_t(wait), long((wait - double(time_t(wait))) * 1e9)};

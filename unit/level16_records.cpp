@@ -34,11 +34,17 @@ private:
 } // namespace
 
 Magnitude measure_magnitude(const int32_t* samples, size_t n) {
+    // One pass: the largest magnitude and the full-scale samples (as measure() counts them).
     int64_t maxabs = 0;
-    for (size_t i = 0; i < n; ++i) maxabs = std::max<int64_t>(maxabs, samples[i] < 0 ? -int64_t(samples[i]) : samples[i]);
+    unsigned over = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int64_t s = samples[i];
+        maxabs = std::max<int64_t>(maxabs, s < 0 ? -s : s);
+        over += s >= 32767 || s <= -32768;
+    }
     Magnitude m;
     m.peak = uint16_t(std::min<int64_t>(maxabs, 65535));
-    m.over = measure(samples, n, 16).over;
+    m.over = uint16_t(std::min<unsigned>(over, 65535u));
     return m;
 }
 

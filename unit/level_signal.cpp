@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace unit {
 namespace {
@@ -54,6 +55,56 @@ double noise_sample(uint32_t& x) {
     x ^= x >> 17;
     x ^= x << 5;
     return double(x) / 2147483648.0 - 1.0;
+}
+
+// The samples of a tone: the phase from the sample number, wrapped to one cycle so that it stays
+// exact for hours.
+int32_t tone_sample(double amp, double freq_hz, uint64_t n, double full, int32_t lo, int32_t hi) {
+    double cycles = freq_hz * double(n) / kSampleRate;
+    cycles -= std::floor(cycles);
+    const double v = std::round(amp * std::sin(2.0 * kPi * cycles) * full);
+    return v >= hi ? hi : v <= lo ? lo : int32_t(v);
+}
+
+// The number of samples after which a tone repeats exactly, when it is a whole number of cycles
+// within at most kMaxTonePeriod samples (every tone of a whole or a decimal number of Hz); 0 for
+// a tone that does not repeat that soon.
+constexpr uint64_t kMaxTonePeriod = 10 * kSampleRate;
+uint64_t tone_period(double freq_hz) {
+    for (uint64_t d = 1; d <= 1000; d *= 10) {
+        const double f = freq_hz * double(d); // whole Hz times d
+        if (f != std::floor(f) || f > 1e12) continue;
+        const uint64_t num = uint64_t(f), den = uint64_t(kSampleRate) * d;
+        uint64_t a = num, b = den;
+        while (b) a = std::exchange(b, a % b);
+        const uint64_t period = den / a;
+        return period <= kMaxTonePeriod ? period : 0;
+    }
+    return 0;
+}
+
+// One period of a tone's samples, computed once per tone and resolution and then copied: the
+// programs render every sample of both channels, 96 000 a second, and a sine per sample was most
+// of the unit's time. The table holds the very values the per-sample formula gives.
+struct ToneTable {
+    double level_db = 0, freq_hz = 0;
+    int bits = 0;
+    std::vector<int32_t> samples;
+};
+
+const ToneTable* tone_table(double level_db, double freq_hz, int bits, double amp, double full, int32_t lo,
+                            int32_t hi) {
+    // Both channels, each at up to two resolutions; the oldest table gives way.
+    thread_local std::vector<ToneTable> tables;
+    for (const ToneTable& t : tables)
+        if (t.level_db == level_db && t.freq_hz == freq_hz && t.bits == bits) return &t;
+    const uint64_t period = tone_period(freq_hz);
+    if (period == 0) return nullptr;
+    if (tables.size() >= 4) tables.erase(tables.begin());
+    ToneTable t{level_db, freq_hz, bits, std::vector<int32_t>(period)};
+    for (uint64_t n = 0; n < period; ++n) t.samples[n] = tone_sample(amp, freq_hz, n, full, lo, hi);
+    tables.push_back(std::move(t));
+    return &tables.back();
 }
 
 } // namespace
@@ -209,17 +260,23 @@ void render(const ChannelSource& src, uint64_t first, size_t n, int bits, unsign
         double v = std::round(x * full);
         return v >= hi ? hi : v <= lo ? lo : int32_t(v);
     };
-    out.assign(n, 0);
+    // A tone and noise write each of the n samples; the others start from silence.
+    if (src.kind == SourceKind::Sine || src.kind == SourceKind::Noise) out.resize(n);
+    else out.assign(n, 0);
     const double amp = std::pow(10.0, src.level_db / 20.0);
     switch (src.kind) {
     case SourceKind::Silence:
         break;
     case SourceKind::Sine:
-        for (size_t i = 0; i < n; ++i) {
-            // The phase from the sample number, wrapped to one cycle so that it stays exact for hours.
-            double cycles = src.freq_hz * double(first + i) / kSampleRate;
-            cycles -= std::floor(cycles);
-            out[i] = quantise(amp * std::sin(2.0 * kPi * cycles));
+        if (const ToneTable* table = tone_table(src.level_db, src.freq_hz, bits, amp, full, lo, hi)) {
+            const std::vector<int32_t>& w = table->samples;
+            for (size_t i = 0, at = size_t(first % w.size()); i < n; at = 0) {
+                const size_t run = std::min(n - i, w.size() - at);
+                std::copy_n(w.begin() + long(at), run, out.begin() + long(i));
+                i += run;
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) out[i] = tone_sample(amp, src.freq_hz, first + i, full, lo, hi);
         }
         break;
     case SourceKind::Noise:

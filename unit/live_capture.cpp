@@ -408,6 +408,8 @@ bool live_channel_status(uint8_t block[24], double& rate) {
     return false;
 }
 
+bool live_inputs_in_use() { return !captures_in_use().empty(); }
+
 void stall_live_inputs(unsigned ms) {
     for (const auto& c : captures_in_use()) c->stall_for_ms(ms);
 }

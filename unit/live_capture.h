@@ -96,6 +96,8 @@ private:
 // The capture of a device, shared by every input that names it; opened at first use.
 std::shared_ptr<LiveCapture> live_capture(const std::string& device, int channels, std::string& error);
 
+// Whether any input takes a sound card's capture (whose reports the loop then looks at often).
+bool live_inputs_in_use();
 // Writes what changed in the captures into the timeline (overruns, a lost device, whether the
 // channel status comes from the card); called by the unit's loop.
 void report_live_inputs(Timeline& tl, double t);

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -110,7 +111,20 @@ bool Pty::come_back(std::string& error) {
     return open(error) && (link.empty() || make_link(link, error));
 }
 
-double Pty::change_due() const { return polling_ ? kPollSeconds : -1; }
+namespace {
+
+double monotonic_seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
+
+double Pty::change_due() const {
+    if (!polling_) return -1;
+    return monotonic_seconds() - busy_at_ < kBusySeconds ? kPollSeconds : kQuietPollSeconds;
+}
 
 bool Pty::take_line_change() {
     if (polling_) return true;
@@ -148,6 +162,9 @@ LineMode Pty::line() const {
     termios t{};
     LineMode m;
     if (tcgetattr(slave_, &t) != 0) return m;
+    // The settings are read after each report: that is where a program's clearing of the reports
+    // shows.
+    if (!(t.c_lflag & EXTPROC)) polling_ = true;
     m.baud = baud_of(cfgetospeed(&t));
     switch (t.c_cflag & CSIZE) {
     case CS5: m.bits = 5; break;
@@ -157,6 +174,10 @@ LineMode Pty::line() const {
     }
     m.stop = (t.c_cflag & CSTOPB) ? 2 : 1;
     m.parity = !(t.c_cflag & PARENB) ? 'n' : (t.c_cflag & PARODD) ? 'o' : 'e';
+    if (polling_ && !(m == polled_)) {
+        polled_ = m;
+        busy_at_ = monotonic_seconds();
+    }
     return m;
 }
 
@@ -176,15 +197,12 @@ ssize_t Pty::read(uint8_t* data, size_t n) {
     do r = ::read(master_, packet, want);
     while (r < 0 && errno == EINTR);
     if (r <= 0) return r;
+    if (polling_) busy_at_ = monotonic_seconds();
     if (packet[0] == TIOCPKT_DATA) {
         std::memcpy(data, packet + 1, size_t(r - 1));
         return r - 1;
     }
-    if (packet[0] & TIOCPKT_IOCTL) {
-        line_changed_ = true;
-        termios t{};
-        if (!polling_ && tcgetattr(slave_, &t) == 0 && !(t.c_lflag & EXTPROC)) polling_ = true;
-    }
+    if (packet[0] & TIOCPKT_IOCTL) line_changed_ = true;
     return 0; // a flush of the queues (TIOCPKT_FLUSHREAD, ...) carries nothing for the unit
 }
 

@@ -34,7 +34,8 @@ public:
     // then says so) or of the queues.
     ssize_t read(uint8_t* data, size_t n) override;
     bool take_line_change() override;
-    // While the program has cleared the reports, the settings are looked at every millisecond.
+    // While the program has cleared the reports, the settings are looked at every millisecond
+    // while the line is busy (a start's changes and bytes come together), every 10 ms otherwise.
     double change_due() const override;
     // Closes both sides, so that the program's reads fail (EIO), as when the device goes away; the
     // link stays, to a slave that is gone. come_back opens a fresh pty and links it there.
@@ -42,12 +43,16 @@ public:
     bool come_back(std::string& error) override;
 
 private:
-    static constexpr double kPollSeconds = 0.001;
+    static constexpr double kPollSeconds = 0.001, kQuietPollSeconds = 0.010;
+    // How long after the last change or byte from the PC the line counts as busy.
+    static constexpr double kBusySeconds = 0.5;
     void arm_line_reports();
 
     int master_ = -1;
     bool line_changed_ = true; // the settings have not been looked at yet
-    bool polling_ = false;     // a program cleared EXTPROC: no more reports
+    mutable bool polling_ = false; // a program cleared EXTPROC: no more reports
+    mutable LineMode polled_;      // while polling: the settings last seen
+    mutable double busy_at_ = 0;   // while polling: the monotonic time the line was last busy
     int slave_ = -1;
     std::string slave_path_;
     std::string link_;

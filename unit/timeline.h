@@ -29,6 +29,8 @@ class Timeline {
 public:
     ~Timeline();
     bool open(const std::string& path); // empty path: no timeline
+    // Whether events are written: the frequent ones are not even made without a timeline.
+    bool enabled() const { return f_ != nullptr; }
     void write(const Event& e);
 
 private:

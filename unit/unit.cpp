@@ -66,7 +66,7 @@ void Unit::received(const uint8_t* data, size_t n, double t) {
         }
     }
     if (to_program.empty()) return;
-    tl_.write(Event(t, "recv").hex("hex", to_program.data(), to_program.size()));
+    if (tl_.enabled()) tl_.write(Event(t, "recv").hex("hex", to_program.data(), to_program.size()));
     if (waits_for_zero_bytes(program_) && !answered_) {
         for (uint8_t b : to_program) {
             if (b == 0 && is_record_format(mode_)) ++zeros_;
@@ -121,6 +121,9 @@ double Unit::next_share() {
 }
 
 void Unit::send(const char* what, std::vector<uint8_t> bytes, double t) {
+    // A line that has been idle starts the chunk now, with no more credit than one character (so
+    // the answer's two bytes go at once), not at a time long past.
+    if (out_.empty()) line_free_at_ = std::max(line_free_at_, t - kByteTime);
     const uint32_t rate = opt_.faults.rate;
     if (!rate || rate == mode_.baud || mode_.baud == 0) {
         out_.push_back(Chunk{what, std::move(bytes), 0});
@@ -236,13 +239,27 @@ void Unit::run_program(double t) {
 
 double Unit::next_due(double t, double idle) const {
     double due = idle;
-    if (opt_.faults.reset_count != resets_seen_) due = 0;
-    else if (!out_.empty()) due = line_free_at_ - t;
-    else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) due = idle;
-    else if (!answered_) due = record_format_since_ + opt_.answer_delay_ms / 1000.0 - t;
-    else if (opt_.scenario.pause_count != pauses_seen_ || opt_.faults.flood_count != floods_seen_) due = 0;
-    else if (t < paused_until_) due = paused_until_ - t;
-    else if (gen_) due = 0; // the next record is made at once
+    if (opt_.faults.reset_count != resets_seen_) {
+        due = 0;
+    } else if (!out_.empty()) {
+        const Chunk& c = out_.front();
+        const size_t group = std::min(kGroupBytes, c.bytes.size() - c.pos);
+        due = line_free_at_ + double(group - 1) * c.byte_time - t;
+    } else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) {
+        due = idle;
+    } else if (!answered_) {
+        // The modifier's answer waits for the PC's zero bytes, which wake the loop as they come.
+        if (waits_for_zero_bytes(program_) && zeros_ < 4) due = idle;
+        else due = record_format_since_ + opt_.answer_delay_ms / 1000.0 - t;
+    } else if (opt_.scenario.pause_count != pauses_seen_ || opt_.faults.flood_count != floods_seen_) {
+        due = 0;
+    } else if (t < paused_until_) {
+        due = paused_until_ - t;
+    } else if (gen_) {
+        // tick makes the next record as the last one goes; nothing queued means the line is still
+        // busy with bytes the PC's receiver did not take (at a wrong rate), or the program held back.
+        due = std::max(line_free_at_ - t, kByteTime);
+    }
     return std::clamp(due, 0.0, idle);
 }
 
@@ -251,15 +268,21 @@ std::vector<uint8_t> Unit::tick(double t) {
     for (const Finished& f : finished_) tl_.write(f.event);
     finished_.clear();
     if (opt_.faults.reset_count != resets_seen_) reset_self(t);
-    if (phase_ == Phase::Running) run_program(t);
     std::vector<uint8_t> bytes;
-    while (!out_.empty() && t >= line_free_at_) {
+    for (;;) {
+        // The next record is made as soon as the last one has gone, in the same tick.
+        if (phase_ == Phase::Running && out_.empty()) run_program(t);
+        // A wake-up at the very time a byte is due may read the clock a hair before it.
+        if (out_.empty() || t + 1e-6 < line_free_at_) break;
         Chunk& c = out_.front();
         bytes.push_back(c.bytes[c.pos++]);
-        // A late tick sends what is due, but builds up no credit beyond one character.
-        line_free_at_ = std::max(line_free_at_, t - c.byte_time) + c.byte_time;
+        // A late tick sends what is due, but builds up no credit beyond one group: after a stall
+        // the line goes on at its pace rather than in a burst.
+        line_free_at_ = std::max(line_free_at_, t - double(kGroupBytes) * c.byte_time) + c.byte_time;
         if (c.pos == c.bytes.size()) {
-            finished_.push_back({bytes.size(), Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size())});
+            if (tl_.enabled())
+                finished_.push_back(
+                    {bytes.size(), Event(t, "sent").str("what", c.what).hex("hex", c.bytes.data(), c.bytes.size())});
             out_.pop_front();
         }
     }

@@ -102,14 +102,8 @@ const std::vector<linktest::Event>& FaultRun::events() {
 
 size_t FaultRun::sent_through(const std::string& what, size_t n) {
     const auto& e = events();
-    size_t answer = e.size();
-    for (size_t i = e.size(); i-- > 0;)
-        if (e[i].at("ev") == "sent" && e[i].at("what") == "answer") {
-            answer = i;
-            break;
-        }
     size_t bytes = 0, seen = 0;
-    for (size_t i = answer; i < e.size(); ++i) {
+    for (size_t i = last_answer(); i < e.size(); ++i) {
         if (e[i].at("ev") != "sent") continue;
         bytes += e[i].at("hex").size() / 2;
         if (begins(e[i].at("what"), what) && ++seen == n) return bytes;
@@ -117,34 +111,33 @@ size_t FaultRun::sent_through(const std::string& what, size_t n) {
     return 0;
 }
 
+size_t FaultRun::last_answer() {
+    const auto& e = events();
+    for (size_t i = e.size(); i-- > 0;)
+        // At a wrong rate the answer may give the receiver nothing: then only its rate event is there.
+        if ((e[i].at("ev") == "sent" || e[i].at("ev") == "rate") && begins(e[i].at("what"), "answer")) return i;
+    return e.size();
+}
+
 size_t FaultRun::sent_of(const std::string& what) {
     const auto& e = events();
     size_t bytes = 0;
-    for (size_t i = e.size(); i-- > 0;) {
-        if (e[i].at("ev") != "sent") continue;
-        if (e[i].at("what") == "answer") break;
-        if (begins(e[i].at("what"), what)) bytes += e[i].at("hex").size() / 2;
-    }
+    for (size_t i = last_answer(); i < e.size(); ++i)
+        if (e[i].at("ev") == "sent" && begins(e[i].at("what"), what)) bytes += e[i].at("hex").size() / 2;
     return bytes;
 }
 
 size_t FaultRun::chunks_of(const std::string& what) {
     const auto& e = events();
     size_t n = 0;
-    for (size_t i = e.size(); i-- > 0;) {
-        if (e[i].at("ev") != "sent") continue;
-        if (e[i].at("what") == "answer") break;
-        n += begins(e[i].at("what"), what);
-    }
+    for (size_t i = last_answer(); i < e.size(); ++i) n += e[i].at("ev") == "sent" && begins(e[i].at("what"), what);
     return n;
 }
 
 std::vector<uint8_t> FaultRun::bytes_of(const std::string& what) {
     const auto& e = events();
-    size_t from = e.size();
-    while (from > 0 && !(e[from - 1].at("ev") == "sent" && e[from - 1].at("what") == "answer")) --from;
     std::vector<uint8_t> bytes;
-    for (size_t i = from; i < e.size(); ++i) {
+    for (size_t i = last_answer(); i < e.size(); ++i) {
         if (e[i].at("ev") != "sent" || !begins(e[i].at("what"), what)) continue;
         const std::string& hex = e[i].at("hex");
         for (size_t k = 0; k + 1 < hex.size(); k += 2) bytes.push_back(uint8_t(std::stoi(hex.substr(k, 2), nullptr, 16)));

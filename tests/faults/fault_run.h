@@ -42,6 +42,9 @@ protected:
     void fault(const std::string& line);
     // The unit's timeline so far (read on from where it was read last).
     const std::vector<linktest::Event>& events();
+    // The index of the unit's last answer in its timeline (at whatever rate it went; the end when
+    // none).
+    size_t last_answer();
     // The bytes the unit has sent from its last answer on, through the n-th "sent" event after it
     // whose "what" begins with `what` (0 when there are not so many yet).
     size_t sent_through(const std::string& what, size_t n);

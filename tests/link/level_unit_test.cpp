@@ -158,6 +158,55 @@ TEST(LevelUnit, TonesReadTheirPeakLevelOnBothMeters) {
     }
 }
 
+// A tone's samples come from one period computed once. They are the samples of the tone's formula
+// evaluated at each sample number: exactly so over the first seconds, and later within one step,
+// where the formula at large sample numbers loses the last bits of its phase while the period
+// keeps them; what the programs measure in each record is the same either way.
+TEST(LevelUnit, AToneIsItsFormulaSampleBySampleAndMeasuresTheSameHoursOn) {
+    struct Case {
+        double level_db, hz;
+        int bits;
+    } cases[] = {
+        {-20, 997, 16}, {-0.1, 997, 24}, {0, 1000, 24}, {-6.02, 440.5, 24}, {3, 19999, 16}, {-60, 1000.123456, 24},
+    };
+    auto formula = [](const Case& c, uint64_t n) {
+        const double full = double(int64_t(1) << (c.bits - 1));
+        const int32_t hi = int32_t(full - 1), lo = -hi - 1;
+        double cycles = c.hz * double(n) / kSampleRate;
+        cycles -= std::floor(cycles);
+        const double v = std::round(std::pow(10.0, c.level_db / 20.0) * std::sin(2 * std::numbers::pi * cycles) * full);
+        return v >= hi ? hi : v <= lo ? lo : int32_t(v);
+    };
+    const uint64_t minute = 60ull * kSampleRate, hour = 60 * minute;
+    for (const Case& c : cases) {
+        ChannelSource src;
+        src.kind = SourceKind::Sine;
+        src.level_db = c.level_db;
+        src.freq_hz = c.hz;
+        for (uint64_t from : {uint64_t(0), minute, hour, 10 * hour}) {
+            SCOPED_TRACE(std::to_string(c.hz) + " Hz " + std::to_string(c.level_db) + " dBFS " +
+                         std::to_string(c.bits) + " bits at sample " + std::to_string(from));
+            uint32_t noise = 0;
+            std::vector<int32_t> got, want(kLevelRecordSamples);
+            for (uint64_t first = from; first < from + 40 * kLevelRecordSamples; first += kLevelRecordSamples) {
+                render(src, first, kLevelRecordSamples, c.bits, 0, noise, got);
+                ASSERT_EQ(got.size(), want.size());
+                int off = 0;
+                for (size_t i = 0; i < want.size(); ++i) {
+                    want[i] = formula(c, first + i);
+                    ASSERT_LE(std::abs(got[i] - want[i]), 1) << "sample " << first + i;
+                    off += got[i] != want[i];
+                }
+                if (from == 0) EXPECT_EQ(off, 0) << "record at sample " << first;
+                const Reading a = measure(got.data(), got.size(), c.bits), b = measure(want.data(), want.size(), c.bits);
+                EXPECT_EQ(a.peak, b.peak);
+                EXPECT_EQ(a.rms, b.rms);
+                EXPECT_EQ(a.over, b.over);
+            }
+        }
+    }
+}
+
 TEST(LevelUnit, MinusTenDbfsSendsRmsWord520) {
     Options s = input("sine:-10", "sine:-20");
     auto rms = make_rms_generator(s);

@@ -65,6 +65,7 @@ public:
     UnitProcess(const std::string& dir, const std::vector<std::string>& options = {});
     ~UnitProcess();
     bool running() const { return link_ok_; }
+    pid_t pid() const { return pid_; }
     // The pty's link, or with --listen the network port "rfc2217://HOST:PORT".
     const std::string& link() const { return link_; }
     std::vector<Event> timeline() const;

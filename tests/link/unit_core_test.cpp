@@ -76,3 +76,58 @@ TEST(UnitCore, AResetStopsTheProgramAndABadStreamKeepsItSilent) {
     r.ticks(2.1, 2.6);
     EXPECT_EQ(r.bytes, before);
 }
+
+// The unit's loop wakes when next_due says: it hands a level record to the line in one piece when
+// its last byte is due, never a byte before its time on a 4800-baud line, and wakes about once per
+// record rather than once per byte. After a stall it goes on at its pace, not in a burst.
+TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
+    struct Case {
+        const DspImage* image;
+        size_t record; // bytes of one record; 0: longer than one group
+    } cases[] = {{&RmsImage, 27}, {&PeakImage, 27}, {&AnalyserImage, 26}, {&ChStatusImage, 0}, {&ModifierImage, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image->length);
+        FakeLine r;
+        double t = r.boot(*c.image, 1.0);
+        if (c.image == &ModifierImage) {
+            EXPECT_EQ(r.u.next_due(t + 0.010, 1.0), 1.0); // nothing due before the zero bytes
+            const uint8_t zeros[4] = {};
+            r.u.received(zeros, 4, t);
+        }
+        const double end = t + 10.0;
+        double first = -1;
+        size_t sent = 0, wakes = 0, writes = 0;
+        while (t < end) {
+            // A loaded machine wakes the loop a little late now and then.
+            t += r.u.next_due(t, 1.0) + (wakes % 3 == 0 ? 0.0004 : 0.0);
+            ++wakes;
+            const std::vector<uint8_t> out = r.u.tick(t);
+            if (out.empty()) continue;
+            if (first < 0) first = t;
+            sent += out.size();
+            // The n-th byte since the first starts no earlier than n - 1 byte times after it (the
+            // idle line's one character of credit lets the answer's two bytes go together).
+            ASSERT_LE(double(sent - 2) * kByteTime, t - first + 1e-6) << "early at " << t;
+            ASSERT_LE(out.size(), kGroupBytes);
+            if (c.record && sent > 2) { // after the two answer bytes: one record per write
+                EXPECT_EQ(out.size(), c.record);
+                EXPECT_EQ(out[0], 0xFF);
+            }
+            ++writes;
+        }
+        EXPECT_GE(double(sent), 10.0 * 480 * 0.99);
+        EXPECT_LT(wakes, sent / 8);
+        EXPECT_LE(wakes, writes + 3); // no wake-up without a write once the stream runs
+
+        // A stall of half a second: a burst of at most one group, then the pace again.
+        t += 0.5;
+        EXPECT_LE(r.u.tick(t).size(), kGroupBytes + 1);
+        const double resumed = t;
+        size_t after = 0;
+        while (t < resumed + 1.0) {
+            t += r.u.next_due(t, 1.0);
+            after += r.u.tick(t).size();
+        }
+        EXPECT_LE(double(after), (t - resumed) / kByteTime + 1e-6);
+    }
+}
