@@ -106,6 +106,23 @@ void BM_RmsRecordDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_RmsRecordDraw);
 
+// The same with levels that move from record to record, as a signal's do.
+void BM_RmsRecordDrawMoving(benchmark::State& state) {
+    const HWND hWnd = bench_window();
+    Paint_LevelRMS(hWnd);
+    LevelRMSState s;
+    uint16_t step = 0;
+    for (auto _ : state) {
+        step = uint16_t((step + 37) % 1000);
+        s.rmsleft = uint16_t(300 + step / 2), s.rmsright = uint16_t(800 - step / 3);
+        s.peakleftmax = uint16_t(200 + step / 4), s.peakrightmax = uint16_t(300 + step / 5);
+        s.peaklefthold = uint16_t(100 + step / 6), s.peakrighthold = uint16_t(150 + step / 7);
+        draw_rms_levels(hWnd, s, false);
+        forget_drawing(hWnd);
+    }
+}
+BENCHMARK(BM_RmsRecordDrawMoving);
+
 void BM_PeakRecordDraw(benchmark::State& state) {
     const HWND hWnd = bench_window();
     Paint_LevelPeak24(hWnd);

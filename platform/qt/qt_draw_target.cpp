@@ -3,6 +3,7 @@
 #include "platform/qt/qt_draw_target.h"
 
 #include "platform/qt/qt_internal.h"
+#include "platform/qt/qt_solid_fills.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -13,6 +14,12 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +53,41 @@ QRect normalized(const RECT& r) {
     return QRect(l, t, rr - l, b - t);
 }
 
+// The metrics of a font on a device and the widths of the texts drawn in it: a meter measures
+// and draws the same few fonts and value texts with every record, and shaping a text is what
+// measuring it costs. Kept per font, device type and resolution; bounded.
+struct MeasuredFont {
+    QFont font;
+    QFontMetrics metrics;
+    std::unordered_map<QString, int> widths;
+    std::optional<gdi::TEXTMETRIC> text_metrics;
+};
+
+MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
+    static std::map<std::string, std::unique_ptr<MeasuredFont>> fonts;
+    // The logical font up to its face name's terminator (the bytes after it make no other font).
+    std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
+    key.append(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
+    const int numbers[] = {dpi, device ? device->devType() : 0, device ? device->logicalDpiX() : 0,
+                           device ? device->logicalDpiY() : 0};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    auto it = fonts.find(key);
+    if (it == fonts.end()) {
+        if (fonts.size() >= 64) fonts.clear();
+        const QFont f = font_from_logfont(lf, dpi);
+        auto entry = std::make_unique<MeasuredFont>(MeasuredFont{f, device ? QFontMetrics(f, device) : QFontMetrics(f), {}, {}});
+        it = fonts.emplace(std::move(key), std::move(entry)).first;
+    }
+    return *it->second;
+}
+
+int width_of(MeasuredFont& m, const QString& s) {
+    auto it = m.widths.find(s);
+    if (it != m.widths.end()) return it->second;
+    if (m.widths.size() >= 1024) m.widths.clear();
+    return m.widths.emplace(s, m.metrics.horizontalAdvance(s)).first->second;
+}
+
 } // namespace
 
 QRect QtTarget::changed_by_fill(const QRect& r, QRgb) { return r; }
@@ -55,6 +97,7 @@ void QtTarget::fill(QPainter* p, const QRect& r, const QColor& color) {
     if (changed.isEmpty()) return;
     p->fillRect(changed, color);
     drew(changed);
+    filled(r, color.rgb());
 }
 
 void QtTarget::fill_rect(const RECT& r, COLORREF color) {
@@ -137,12 +180,11 @@ void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LO
     if (s.isEmpty()) return;
     QPainter* p = begin();
     if (!p) return;
-    QFont f = font_from_logfont(font, dpi());
-    p->setFont(f);
+    const MeasuredFont& m = measured(font, dpi(), metrics_device());
+    p->setFont(m.font);
     p->setPen(qcolor(color));
     if (clip) p->setClipRect(normalized(*clip));
-    QFontMetrics fm(f, metrics_device());
-    p->drawText(QPoint(x, y + fm.ascent()), s);
+    p->drawText(QPoint(x, y + m.metrics.ascent()), s);
     // The cell, widened by its height on both sides and by half of it above and below, for
     // italic and kerned overhangs and accents.
     const SIZE size = extent(font, text, length);
@@ -153,8 +195,10 @@ void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LO
 }
 
 gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
-    QFont f = font_from_logfont(font, dpi());
-    QFontMetrics fm(f, metrics_device());
+    MeasuredFont& m = measured(font, dpi(), metrics_device());
+    if (m.text_metrics) return *m.text_metrics;
+    const QFont& f = m.font;
+    const QFontMetrics& fm = m.metrics;
     gdi::TEXTMETRIC tm;
     tm.tmAscent = int16_t(fm.ascent());
     tm.tmDescent = int16_t(fm.descent());
@@ -164,16 +208,15 @@ gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
     tm.tmExternalLeading = int16_t(std::max(0, fm.leading()));
     tm.tmAveCharWidth = int16_t(fm.averageCharWidth());
     tm.tmMaxCharWidth = int16_t(fm.maxWidth());
+    m.text_metrics = tm;
     return tm;
 }
 
 SIZE QtTarget::extent(const LOGFONT& font, const char* text, int length) {
-    QFont f = font_from_logfont(font, dpi());
-    QFontMetrics fm(f, metrics_device());
-    QString s = from_ansi(text, length);
+    MeasuredFont& m = measured(font, dpi(), metrics_device());
     SIZE size;
-    size.cx = int16_t(std::clamp(fm.horizontalAdvance(s), 0, 32767));
-    size.cy = int16_t(fm.ascent() + fm.descent());
+    size.cx = int16_t(std::clamp(width_of(m, from_ansi(text, length)), 0, 32767));
+    size.cy = int16_t(m.metrics.ascent() + m.metrics.descent());
     return size;
 }
 
@@ -195,21 +238,32 @@ int QtTarget::device_caps(int index) {
 
 QPainter* ImageTarget::begin() {
     if (!image_ || image_->isNull()) return nullptr;
+    if (solid_) solid_->check(*image_);
     // A painter per primitive: several contexts may be open on one image at a time.
     return new QPainter(image_);
 }
 
-void ImageTarget::end(QPainter* painter) { delete painter; }
+void ImageTarget::end(QPainter* painter) {
+    delete painter;
+    if (solid_ && image_) solid_->note(*image_);
+}
 
 int ImageTarget::dpi() { return screen_dpi(); }
 
-// Whole rows compared against a row of the colour (memcmp compares many pixels at a time), from
-// the top and from the bottom; the columns then within the rows that differ.
 QRect ImageTarget::changed_by_fill(const QRect& r, QRgb color) {
     if (!image_ || image_->format() != QImage::Format_RGB32) return r;
     const QRect area = r & image_->rect();
     if (area.isEmpty()) return QRect();
     const QRgb want = color | 0xFF000000u;
+    if (!solid_) return differing(area, want);
+    QRect changed;
+    for (const QRect& part : solid_->unknown(area, want)) changed |= differing(part, want);
+    return changed;
+}
+
+// Whole rows compared against a row of the colour (memcmp compares many pixels at a time), from
+// the top and from the bottom; the columns then within the rows that differ.
+QRect ImageTarget::differing(const QRect& area, QRgb want) const {
     thread_local std::vector<QRgb> pattern;
     if (pattern.size() < size_t(area.width()) || (!pattern.empty() && pattern[0] != want))
         pattern.assign(std::max<size_t>(size_t(area.width()), pattern.size()), want);
@@ -235,6 +289,14 @@ QRect ImageTarget::changed_by_fill(const QRect& r, QRgb color) {
             }
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+void ImageTarget::drew(const QRect& r) {
+    if (solid_) solid_->overdrawn(r);
+}
+
+void ImageTarget::filled(const QRect& r, QRgb color) {
+    if (solid_ && image_) solid_->filled(r & image_->rect(), color | 0xFF000000u);
 }
 
 QPaintDevice* ImageTarget::metrics_device() { return image_; }

@@ -35,16 +35,24 @@ protected:
     virtual QRect changed_by_fill(const QRect& r, QRgb color);
     // Pixels that a primitive may have changed (widened by the pen where it draws outlines).
     virtual void drew(const QRect&) {}
+    // All of r holds color after a fill (drew() had only the part that changed).
+    virtual void filled(const QRect&, QRgb) {}
 
 private:
     void fill(QPainter* p, const QRect& r, const QColor& color);
 };
 
-// Draws into an image that outlives the target (or until detach()).
+class SolidFills;
+
+// Draws into an image that outlives the target (or until detach()); solid, when given, is what
+// the image is known to hold, shared by every target on it.
 class ImageTarget : public QtTarget {
 public:
-    explicit ImageTarget(QImage* image) : image_(image) {}
-    void detach() { image_ = nullptr; }
+    explicit ImageTarget(QImage* image, SolidFills* solid = nullptr) : image_(image), solid_(solid) {}
+    void detach() {
+        image_ = nullptr;
+        solid_ = nullptr;
+    }
     int device_caps(int index) override;
 
 protected:
@@ -53,11 +61,17 @@ protected:
     int dpi() override;
     QPaintDevice* metrics_device() override;
     // Rows and columns that already hold the colour are left out: a meter that fills its whole
-    // bar with every record changes only the band between the old and the new level.
+    // bar with every record changes only the band between the old and the new level. What the
+    // image is known to hold is not even looked at.
     QRect changed_by_fill(const QRect& r, QRgb color) override;
+    void drew(const QRect& r) override;
+    void filled(const QRect& r, QRgb color) override;
 
 private:
+    QRect differing(const QRect& area, QRgb want) const;
+
     QImage* image_;
+    SolidFills* solid_;
 };
 
 // Draws with a painter that stays open for the target's life (a printer page).

@@ -13,7 +13,7 @@ namespace {
 
 class WindowTarget : public ImageTarget {
 public:
-    WindowTarget(Wnd* w) : ImageTarget(&w->image), h_(w->handle) { w->targets.push_back(this); }
+    WindowTarget(Wnd* w) : ImageTarget(&w->image, &w->solid), h_(w->handle) { w->targets.push_back(this); }
     ~WindowTarget() override {
         if (Wnd* w = find(h_, Kind::Frame)) std::erase(w->targets, this);
     }
@@ -33,7 +33,10 @@ public:
 protected:
     // Releasing the context shows only the pixels that its primitives changed: a meter that
     // redraws its bars must not have the whole client area copied to the screen each time.
-    void drew(const QRect& r) override { touched_ += r; }
+    void drew(const QRect& r) override {
+        ImageTarget::drew(r);
+        touched_ += r;
+    }
 
 private:
     HWND h_;

@@ -3,6 +3,7 @@
 
 #include "platform/gdi.h"
 #include "platform/posix/pixel_probe.h"
+#include "platform/qt/qt_solid_fills.h"
 #include "platform/resource.h"
 #include "platform/user.h"
 
@@ -56,6 +57,7 @@ struct Wnd {
     QPointer<QScrollBar> bars[2]; // SB_HORZ, SB_VERT
     ScrollState scroll[2];
     std::vector<ImageTarget*> targets; // live device contexts on the image
+    SolidFills solid;                  // what fills left in the image
 
     // Controls: owner window or dialog, control number, kind, list sorting, scroll state.
     HWND parent = 0;

@@ -2,6 +2,7 @@
 // outer pixels, lines leave out their end point, text sits in its cell.
 #include "platform/qt/qt_draw_target.h"
 #include "platform/qt/qt_internal.h"
+#include "platform/qt/qt_solid_fills.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -162,6 +163,41 @@ TEST_F(DrawTarget, FillsOverTheirOwnColourGiveThePixelsOfAPlainFill) {
     EXPECT_EQ(count(kRed), 18 * 18);
     target.fill_rect({-5, -5, 40, 3}, kWhite); // reaches outside the image
     EXPECT_EQ(count(kRed), 18 * 17);
+}
+
+// What fills left in the image is forgotten where anything else draws or writes: a fill over it
+// gives the pixels of a plain fill.
+TEST_F(DrawTarget, WhatFillsLeftIsForgottenWhereAnythingElseDraws) {
+    qtp::SolidFills solid;
+    qtp::ImageTarget known(&image, &solid);
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    EXPECT_EQ(count(kRed), 24 * 24);
+
+    image.setPixel(5, 5, qRgb(255, 255, 255)); // written elsewhere
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    EXPECT_EQ(at(5, 5), kRed);
+    target.fill_rect({10, 10, 14, 14}, kWhite); // by another target on the same image
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    EXPECT_EQ(count(kRed), 24 * 24);
+
+    LOGFONT lf;
+    lf.lfHeight = -12;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    known.text(4, 4, "Wg", 2, lf, kBlack, nullptr); // by another primitive
+    ASSERT_GT(count(kBlack), 0);
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    EXPECT_EQ(count(kBlack), 0);
+    const POINT tri[] = {{6, 6}, {16, 6}, {11, 16}};
+    known.polygon(tri, 3, {gdi::PS_SOLID, 1, kBlack}, {false, kBlack});
+    known.line({2, 20}, {20, 3}, {gdi::PS_SOLID, 1, kBlack});
+    known.fill_rect({0, 0, 24, 24}, kRed);
+    EXPECT_EQ(count(kRed), 24 * 24);
+
+    known.fill_rect({0, 0, 24, 12}, kWhite); // part of it in another colour, then all again
+    known.rectangle({0, 0, 24, 24}, {gdi::PS_SOLID, 1, kBlack}, {false, kRed});
+    EXPECT_EQ(count(kRed), 22 * 22);
+    EXPECT_EQ(count(kBlack), 4 * 23);
 }
 
 TEST(LogicalFont, HeightsFacesAndStyles) {
