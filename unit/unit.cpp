@@ -243,7 +243,10 @@ double Unit::next_due(double t, double idle) const {
         due = 0;
     } else if (!out_.empty()) {
         const Chunk& c = out_.front();
-        const size_t group = std::min(kGroupBytes, c.bytes.size() - c.pos);
+        const size_t rest = c.bytes.size() - c.pos;
+        size_t group = std::min(rest, kWholeChunkBytes);
+        if (c.bytes.size() > kWholeChunkBytes && c.pos < kLeadBytes) group = kLeadGroupBytes - c.pos % kLeadGroupBytes;
+        else if (rest > kWholeChunkBytes && rest % kWholeChunkBytes) group = rest % kWholeChunkBytes; // ends with the chunk
         due = line_free_at_ + double(group - 1) * c.byte_time - t;
     } else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) {
         due = idle;
@@ -276,9 +279,9 @@ std::vector<uint8_t> Unit::tick(double t) {
         if (out_.empty() || t + 1e-6 < line_free_at_) break;
         Chunk& c = out_.front();
         bytes.push_back(c.bytes[c.pos++]);
-        // A late tick sends what is due, but builds up no credit beyond one group: after a stall
-        // the line goes on at its pace rather than in a burst.
-        line_free_at_ = std::max(line_free_at_, t - double(kGroupBytes) * c.byte_time) + c.byte_time;
+        // A late tick sends what is due, but builds up no credit beyond one whole chunk: after a
+        // stall the line goes on at its pace rather than in a burst.
+        line_free_at_ = std::max(line_free_at_, t - double(kWholeChunkBytes) * c.byte_time) + c.byte_time;
         if (c.pos == c.bytes.size()) {
             if (tl_.enabled())
                 finished_.push_back(

@@ -17,12 +17,16 @@ namespace unit {
 
 // 10 bit times per character at 4800 baud: 480 characters per second.
 constexpr double kByteTime = 10.0 / 4800.0;
-// The loop hands the bytes to the line in groups of up to this many, no byte before its time: a
-// group goes when its last byte is due, and a record's last byte always ends a group. So a level
-// record (19 to 27 bytes) goes in one piece when a real line would have delivered all of it, the
-// long records in pieces over their time, and the unit wakes once per group instead of per byte.
-// (A pty has no wire of its own; a PC's UART or USB adapter hands on bytes in groups as well.)
-constexpr size_t kGroupBytes = 32;
+// The loop hands the bytes to the line in groups, no byte before its time: a group goes when its
+// last byte is due, and a chunk's last byte always ends one. A chunk of up to kWholeChunkBytes (the
+// answer, every level record) is one group: it goes in one piece when a real line would have
+// delivered its last byte. A longer one (channel status, modifier) starts with groups of
+// kLeadGroupBytes over its first kLeadBytes, which a PC waiting for a few bytes past the last
+// record's end needs about when a real line brings them, and goes on in groups of up to
+// kWholeChunkBytes. (A pty has no wire of its own.) The unit wakes once per group instead of once
+// per byte: every wake-up and write on a pty costs tens of microseconds.
+constexpr size_t kWholeChunkBytes = 32;
+constexpr size_t kLeadBytes = 16, kLeadGroupBytes = 8;
 
 class Unit {
 public:
@@ -43,7 +47,7 @@ public:
     // bytes since the start), so that a reader can follow each record's last byte to the PC.
     void written(size_t n, long long mono_ns);
     // Seconds from t until tick may have something to do (0: now), at most `idle`: the time of the
-    // next group's last byte (see kGroupBytes), the answer's time, the end of a pause.
+    // next group's last byte (see kWholeChunkBytes), the answer's time, the end of a pause.
     double next_due(double t, double idle) const;
 
     Signal& signal() { return signal_; }

@@ -78,8 +78,9 @@ TEST(UnitCore, AResetStopsTheProgramAndABadStreamKeepsItSilent) {
 }
 
 // The unit's loop wakes when next_due says: it hands a level record to the line in one piece when
-// its last byte is due, never a byte before its time on a 4800-baud line, and wakes about once per
-// record rather than once per byte. After a stall it goes on at its pace, not in a burst.
+// its last byte is due and a longer record in a few groups, never a byte before its time
+// on a 4800-baud line, waking once per record or group rather than once per byte. After a stall it
+// goes on at its pace, not in a burst.
 TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
     struct Case {
         const DspImage* image;
@@ -108,7 +109,7 @@ TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
             // The n-th byte since the first starts no earlier than n - 1 byte times after it (the
             // idle line's one character of credit lets the answer's two bytes go together).
             ASSERT_LE(double(sent - 2) * kByteTime, t - first + 1e-6) << "early at " << t;
-            ASSERT_LE(out.size(), kGroupBytes);
+            ASSERT_LE(out.size(), kWholeChunkBytes);
             if (c.record && sent > 2) { // after the two answer bytes: one record per write
                 EXPECT_EQ(out.size(), c.record);
                 EXPECT_EQ(out[0], 0xFF);
@@ -116,12 +117,12 @@ TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
             ++writes;
         }
         EXPECT_GE(double(sent), 10.0 * 480 * 0.99);
-        EXPECT_LT(wakes, sent / 8);
+        EXPECT_LT(wakes, sent / (c.record ? 16 : 10));
         EXPECT_LE(wakes, writes + 3); // no wake-up without a write once the stream runs
 
         // A stall of half a second: a burst of at most one group, then the pace again.
         t += 0.5;
-        EXPECT_LE(r.u.tick(t).size(), kGroupBytes + 1);
+        EXPECT_LE(r.u.tick(t).size(), kWholeChunkBytes + 1);
         const double resumed = t;
         size_t after = 0;
         while (t < resumed + 1.0) {
