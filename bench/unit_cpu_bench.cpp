@@ -1,6 +1,7 @@
 // kivunit's own CPU share while each program streams its records at the full rate to a reader that
 // takes them in blocks (as the program's serial driver does), and while it has nothing to send;
-// over a pty and over RFC 2217. Prints figures with the load average beside them; asserts nothing.
+// over a pty, over RFC 2217 and through ser2net to the pty (where the unit polls the line settings,
+// ser2net having turned their reports off). Prints figures with the load average beside them; asserts nothing.
 //   unit_cpu_bench [SECONDS] [PROGRAM ...]   PROGRAM: power-on, idle, rms, peak, chstatus,
 //                                             analyser, modifier, meterlab (default: all)
 #include "base/program.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -88,16 +90,33 @@ void stop(const Program& p) {
     else if (p.function != -2) EndComm();
 }
 
-void measure(const Program& p, bool network, double secs, HWND hwnd, const TempWindir& win) {
+// The serial line between the program and the unit.
+enum class Transport { Pty, Rfc2217, Ser2net };
+const char* name_of(Transport t) {
+    return t == Transport::Pty ? "pty" : t == Transport::Rfc2217 ? "rfc2217" : "ser2net";
+}
+
+void measure(const Program& p, Transport transport, double secs, HWND hwnd, const TempWindir& win) {
     std::vector<std::string> options;
-    if (network) options = {"--listen", "tcp:0"};
+    if (transport == Transport::Rfc2217) options = {"--listen", "tcp:0"};
     UnitProcess unit(win.path(), options);
     if (!unit.running()) {
         std::printf("%-9s kivunit did not start\n", p.name);
         return;
     }
-    if (network) win.map_port_file(2, unit.link());
-    else win.map_port(2, unit.link());
+    std::unique_ptr<Ser2net> server;
+    if (transport == Transport::Ser2net) {
+        server = std::make_unique<Ser2net>(win.path(), unit.link());
+        if (!server->running()) {
+            std::printf("%-9s ser2net did not start\n", p.name);
+            return;
+        }
+        win.map_port_file(2, server->url());
+    } else if (transport == Transport::Rfc2217) {
+        win.map_port_file(2, unit.link());
+    } else {
+        win.map_port(2, unit.link());
+    }
     if (!start(p, hwnd)) {
         std::printf("%-9s no answer\n", p.name);
         return;
@@ -115,7 +134,7 @@ void measure(const Program& p, bool network, double secs, HWND hwnd, const TempW
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = process_cpu(unit.pid()) - cpu0, run = process_run_time(unit.pid()) - run0;
     std::printf("%-9s %-7s %6.2f %% of a core (ticks) %6.3f %% (run time)  %6.1f bytes/s  (load %s)\n", p.name,
-                network ? "rfc2217" : "pty", 100.0 * cpu / wall, 100.0 * run / wall, double(bytes) / wall,
+                name_of(transport), 100.0 * cpu / wall, 100.0 * run / wall, double(bytes) / wall,
                 load_average().c_str());
     std::fflush(stdout);
     stop(p);
@@ -142,8 +161,13 @@ int main(int argc, char** argv) {
     HWND hwnd = user::create_window("Bench", "b", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0);
     std::strcpy(settings.COMBaud, "19200");
     std::printf("kivunit's CPU share, %.0f s per program, records taken every 20 ms\n", secs);
-    for (bool network : {false, true})
-        for (const Program* p : chosen) measure(*p, network, secs, hwnd, win);
+    for (Transport transport : {Transport::Pty, Transport::Rfc2217, Transport::Ser2net}) {
+        if (transport == Transport::Ser2net && !Ser2net::missing().empty()) {
+            std::printf("ser2net: %s\n", Ser2net::missing().c_str());
+            continue;
+        }
+        for (const Program* p : chosen) measure(*p, transport, secs, hwnd, win);
+    }
     headless::reset();
     [[maybe_unused]] int r = chdir(cwd.c_str());
     return 0;

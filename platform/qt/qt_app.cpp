@@ -207,6 +207,11 @@ void init_application(int argc, char** argv) {
     for (auto& a : s.args) s.argv.push_back(a.data());
     s.argv.push_back(nullptr);
     s.argc = int(s.args.size());
+    // Under X the window's pixels go to the server over the connection, not through a shared
+    // memory segment: with the segment, every paint first waits for the server to let go of it
+    // (a round trip) and the server's completion wakes the program once more, which costs more
+    // than sending the few thousand pixels a record changes. Whoever sets the variable decides.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     s.app = new QApplication(s.argc, s.argv.data());
     // QApplication takes the user's locale for the C library too; numbers the program prints
     // ("%.1f", "%.2f") and reads back keep the decimal point whatever the desktop language.

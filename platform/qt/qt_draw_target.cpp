@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <cstring>
@@ -59,6 +60,7 @@ struct MeasuredFont {
     QFont font;
     QFontMetrics metrics;
     std::unordered_map<QString, int> widths;
+    std::optional<gdi::TEXTMETRIC> text_metrics;
 };
 
 MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
@@ -73,7 +75,7 @@ MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
     if (it == fonts.end()) {
         if (fonts.size() >= 64) fonts.clear();
         const QFont f = font_from_logfont(lf, dpi);
-        auto entry = std::make_unique<MeasuredFont>(MeasuredFont{f, device ? QFontMetrics(f, device) : QFontMetrics(f), {}});
+        auto entry = std::make_unique<MeasuredFont>(MeasuredFont{f, device ? QFontMetrics(f, device) : QFontMetrics(f), {}, {}});
         it = fonts.emplace(std::move(key), std::move(entry)).first;
     }
     return *it->second;
@@ -193,7 +195,8 @@ void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LO
 }
 
 gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
-    const MeasuredFont& m = measured(font, dpi(), metrics_device());
+    MeasuredFont& m = measured(font, dpi(), metrics_device());
+    if (m.text_metrics) return *m.text_metrics;
     const QFont& f = m.font;
     const QFontMetrics& fm = m.metrics;
     gdi::TEXTMETRIC tm;
@@ -205,6 +208,7 @@ gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
     tm.tmExternalLeading = int16_t(std::max(0, fm.leading()));
     tm.tmAveCharWidth = int16_t(fm.averageCharWidth());
     tm.tmMaxCharWidth = int16_t(fm.maxWidth());
+    m.text_metrics = tm;
     return tm;
 }
 
