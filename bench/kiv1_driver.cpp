@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ struct Sample {
     double wall = 0, cpu = 0; // seconds
     long rss_kb = 0;
     int fds = 0;
+    int event_fds = 0; // event counters: Qt gives each thread with an event loop one
+    int threads = 0;
+    // Descriptors that no thread explains: files, sockets, pipes, the port.
+    int other_fds() const { return fds - event_fds; }
 };
 
 Sample sample(Clock::time_point t0) {
@@ -58,12 +63,21 @@ Sample sample(Clock::time_point t0) {
         char line[256];
         while (std::fgets(line, sizeof line, f))
             if (std::strncmp(line, "VmRSS:", 6) == 0) s.rss_kb = std::atol(line + 6);
+            else if (std::strncmp(line, "Threads:", 8) == 0) s.threads = std::atoi(line + 8);
         std::fclose(f);
     }
     if (DIR* d = opendir("/proc/self/fd")) {
-        while (readdir(d)) ++s.fds;
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            char link[64], target[64] = {};
+            std::snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
+            const ssize_t n = readlink(link, target, sizeof target - 1);
+            if (n < 0) continue; // the directory's own descriptor, closed meanwhile
+            ++s.fds;
+            if (std::strcmp(target, "anon_inode:[eventfd]") == 0) ++s.event_fds;
+        }
         closedir(d);
-        s.fds -= 3; // ".", ".." and the directory itself
+        --s.fds; // the directory itself
     }
     return s;
 }
@@ -176,8 +190,10 @@ int main(int argc, char** argv) {
             Sample s = sample(t0);
             // The warm-up ends with the first save (the file code opens what it needs once).
             if (first_minute.wall == 0 && recordings > 0) first_minute = s;
-            std::printf("minute %3.0f: rss %ld kB, cpu %.2f %% of a core, %d descriptors, %d recordings\n",
-                        ran / 60, s.rss_kb, 100 * (s.cpu - last.cpu) / (s.wall - last.wall), s.fds, recordings);
+            std::printf("minute %3.0f: rss %ld kB, cpu %.2f %% of a core, %d descriptors (%d other than event "
+                        "counters), %d threads, %d recordings\n",
+                        ran / 60, s.rss_kb, 100 * (s.cpu - last.cpu) / (s.wall - last.wall), s.fds, s.other_fds(),
+                        s.threads, recordings);
             last = s;
             next_minute += 60;
             std::fflush(stdout);
@@ -190,9 +206,17 @@ int main(int argc, char** argv) {
             std::printf("recordings: %d\n", recordings);
             if (first_minute.wall > 0) {
                 const double growth = double(end.rss_kb - first_minute.rss_kb) / double(first_minute.rss_kb);
-                std::printf("rss growth since the first saved recording: %.1f %%, descriptors %d -> %d\n", 100 * growth,
-                            first_minute.fds, end.fds);
-                if (growth > 0.10 || end.fds > first_minute.fds) ++failures;
+                std::printf("rss growth since the first saved recording: %.1f %%, descriptors %d -> %d "
+                            "(other than threads' event counters %d -> %d), threads %d -> %d\n",
+                            100 * growth, first_minute.fds, end.fds, first_minute.other_fds(), end.other_fds(),
+                            first_minute.threads, end.threads);
+                // Qt's drawing spreads large fills over a pool of worker threads, each with its
+                // event counter; the pool grows to its bound as it is used and is not a leak. A
+                // descriptor that no thread explains, or a thread beyond that bound, is.
+                const bool fds_grew = end.other_fds() > first_minute.other_fds() ||
+                                      end.event_fds - end.threads > first_minute.event_fds - first_minute.threads;
+                const bool threads_grew = end.threads > first_minute.threads + QThread::idealThreadCount();
+                if (growth > 0.10 || fds_grew || threads_grew) ++failures;
             }
             if (recordings == 0) ++failures;
         }

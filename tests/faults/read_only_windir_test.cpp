@@ -66,7 +66,9 @@ TEST_F(ReadOnlyWindir, TheProgramWorksAndLeavesTheDirectoryAsItWas) {
         auto expected = before;
         expected.erase(win.path() + "/unit.jsonl");
         EXPECT_EQ(after, expected);
-        if (with_ini) EXPECT_EQ(win.read_ini(), mine);
+        if (with_ini) {
+            EXPECT_EQ(win.read_ini(), mine);
+        }
         chmod(win.path().c_str(), 0700);
         next_case();
     }

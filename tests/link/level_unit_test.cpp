@@ -197,7 +197,9 @@ TEST(LevelUnit, AToneIsItsFormulaSampleBySampleAndMeasuresTheSameHoursOn) {
                     ASSERT_LE(std::abs(got[i] - want[i]), 1) << "sample " << first + i;
                     off += got[i] != want[i];
                 }
-                if (from == 0) EXPECT_EQ(off, 0) << "record at sample " << first;
+                if (from == 0) {
+                    EXPECT_EQ(off, 0) << "record at sample " << first;
+                }
                 const Reading a = measure(got.data(), got.size(), c.bits), b = measure(want.data(), want.size(), c.bits);
                 EXPECT_EQ(a.peak, b.peak);
                 EXPECT_EQ(a.rms, b.rms);
