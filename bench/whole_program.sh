@@ -3,8 +3,8 @@
 # the full record rate, on a private virtual screen: the first painted frame after the start, the
 # CPU share of each function over SECONDS (default 60), resident memory and descriptors, the pixels
 # each paint copies; the time from each record's last byte leaving kivunit to its pixels in the
-# window's image over PIXEL_SECONDS (default 20) per function; then one start of every program
-# against the link's physical floor. Prints figures; asserts nothing.
+# window's image over PIXEL_SECONDS (default 20) per function, kivunit writing byte by byte; then
+# one start of every program against the link's physical floor. Prints figures; asserts nothing.
 #   bench/whole_program.sh [SECONDS [PIXEL_SECONDS]]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,8 +54,9 @@ declare -A draws=(
 )
 for f in rms peak analyser chstatus modifier; do
   rm -rf "$work/windir" && mkdir -p "$work/windir/ports"
+  # Byte by byte, as a real line delivers them: the notification threshold's wait is then real.
   "$bin/kivunit" --link "$work/windir/unit.tty" --timeline "$work/timeline" --max-secs $((pixel_secs + 30)) \
-    </dev/null >/dev/null 2>&1 &
+    --byte-paced </dev/null >/dev/null 2>&1 &
   unit=$!
   for _ in $(seq 50); do [ -e "$work/windir/unit.tty" ] && break; sleep 0.1; done
   ln -s "$work/windir/unit.tty" "$work/windir/ports/COM2"

@@ -41,6 +41,8 @@ const char* help_text() {
            "  --timeline FILE     write the timeline as JSON lines to FILE\n"
            "  --max-secs N        exit after N seconds\n"
            "  --silent            never answer, send nothing\n"
+           "  --byte-paced        write every byte at its own time, as a real line delivers them\n"
+           "                      (a wake-up per byte; by default a record goes in a few groups)\n"
            "  --answer-second-try of the boots of answering programs only every second one\n"
            "                      answers (the first try of each start stays unanswered)\n"
            "  --one-byte          answer with one byte only, then stay quiet\n"
@@ -177,6 +179,8 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--silent") {
             o.silent = true;
+        } else if (a == "--byte-paced") {
+            o.byte_paced = true;
         } else if (a == "--answer-second-try") {
             o.answer_second_try = true;
         } else if (a == "--one-byte") {

@@ -16,6 +16,7 @@ struct Options {
     std::string timeline; // JSON-lines file
     double max_secs = 0;  // exit after this long; 0: no limit
     bool silent = false;  // never answers, sends nothing
+    bool byte_paced = false; // every byte written at its own time, as a real line delivers them
     bool answer_second_try = false; // of the boots of answering programs only every second answers
     bool one_byte = false;          // answers with a single byte, then stays quiet
     double quiet_after = -1;        // stops sending records this many seconds after a boot; < 0: off

@@ -247,6 +247,7 @@ double Unit::next_due(double t, double idle) const {
         size_t group = std::min(rest, kWholeChunkBytes);
         if (c.bytes.size() > kWholeChunkBytes && c.pos < kLeadBytes) group = kLeadGroupBytes - c.pos % kLeadGroupBytes;
         else if (rest > kWholeChunkBytes && rest % kWholeChunkBytes) group = rest % kWholeChunkBytes; // ends with the chunk
+        if (opt_.byte_paced) group = 1;
         due = line_free_at_ + double(group - 1) * c.byte_time - t;
     } else if (phase_ != Phase::Running || !answering_ || stopped_ || opt_.silent || record_format_since_ < 0) {
         due = idle;

@@ -81,6 +81,24 @@ TEST(UnitCore, AResetStopsTheProgramAndABadStreamKeepsItSilent) {
 // its last byte is due and a longer record in a few groups, never a byte before its time
 // on a 4800-baud line, waking once per record or group rather than once per byte. After a stall it
 // goes on at its pace, not in a burst.
+TEST(UnitCore, BytePacedItSendsEachByteAtItsOwnTime) {
+    // As a real line delivers them: a PC's notification threshold is then crossed within a record.
+    FakeLine r;
+    r.opt.byte_paced = true;
+    double t = r.boot(RmsImage, 1.0);
+    size_t sent = 0, writes = 0;
+    for (const double end = t + 2.0; t < end;) {
+        t += r.u.next_due(t, 1.0);
+        const std::vector<uint8_t> out = r.u.tick(t);
+        sent += out.size();
+        if (out.empty()) continue;
+        ++writes;
+        if (sent > 2) ASSERT_EQ(out.size(), 1u) << "at " << t; // after the answer's two bytes
+    }
+    EXPECT_GE(double(sent), 2.0 * 480 * 0.99);
+    EXPECT_LE(sent, writes + 2);
+}
+
 TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
     struct Case {
         const DspImage* image;
