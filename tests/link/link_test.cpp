@@ -393,6 +393,9 @@ TEST_F(Link, AServerThatGoesAwayMidRecordLeavesAClosedPort) {
     uint8_t b;
     EXPECT_EQ(comm::read_comm(com.idComDev, &b, 1), 0);
     EXPECT_EQ(comm::get_comm_error(com.idComDev, nullptr), 0); // reported once
+    // A notification the reader posted for the last bytes, before it met the end, may still wait
+    // in the queue: it is delivered first. After that nothing more may come.
+    headless::pump_until([] { return false; }, 50);
     const int before = g_notifications;
     headless::pump_until([] { return false; }, 200);
     EXPECT_EQ(g_notifications, before);
