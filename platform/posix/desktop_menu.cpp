@@ -110,11 +110,9 @@ bool create_group(const std::string& group) {
     const std::string directory = "[Desktop Entry]\n"
                                   "Type=Directory\n"
                                   "Name=" + escape_value(group) + "\n";
-    // The document type that every desktop menu file declares, then our folder merged into the
-    // applications menu.
+    // Our folder merged into the applications menu: the desktop's menu reader takes a <Menu>
+    // root as it is and validates nothing against a document type.
     const std::string menu =
-        "<!DOCTYPE Menu PUBLIC \"-//freedesktop//DTD Menu 1.0//EN\"\n"
-        " \"http://www.freedesktop.org/standards/menu-spec/1.0/menu.dtd\">\n"
         "<Menu>\n"
         "  <Name>Applications</Name>\n"
         "  <Menu>\n"
