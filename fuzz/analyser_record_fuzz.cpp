@@ -3,13 +3,11 @@
 // leaves its buffer.
 #include "analyser/analyser_record.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/meter_params.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    MeterParams p;
-    p.OverMax = data[0] & 0x0F;
-    p.IgnErr = data[0] >> 7;
-    p.HoldCycles = data[1];
+    const MeterParams p = fuzz::meter_params(data);
     reset_analyser_live();
     analyser = AnalyserState{};
     AnalyserLive& s = analyser_rx;

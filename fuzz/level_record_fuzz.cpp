@@ -1,14 +1,12 @@
 // The RMS and peak meters' record parser: any stream; a record is accepted exactly when its
 // framing and check nibble are right. The first two bytes choose the meter settings.
 #include "fuzz/fuzz_check.h"
+#include "fuzz/meter_params.h"
 #include "meters/level_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    MeterParams p;
-    p.OverMax = data[0] & 0x0F;
-    p.IgnErr = data[0] >> 7;
-    p.HoldCycles = data[1];
+    const MeterParams p = fuzz::meter_params(data);
     LevelRMSState rms;
     LevelMeterState peak;
     fuzz::RecordFraming framing(kCheckPos, kMaxPos);
