@@ -78,9 +78,6 @@ void ChModify_Decode(InStateT& in, const uint8_t* block1, const uint8_t* block2,
 // The 24-byte block of subframe sf that the output state describes; professional blocks carry
 // their CRCC in byte 23.
 void ChModify_Block(const OutStateT& out, int sf, uint8_t* block);
-// The CRCC of a professional block over bytes 0 ... n-1 (preset 0xFF, x^8+x^4+x^3+x^2+1, least
-// significant bit first).
-uint8_t ChModify_Crcc(const uint8_t* bytes, int n);
 // The 49-byte record sent to the unit: both blocks rotated right by one bit and interleaved two
 // bytes at a time, then the 8-bit sum of the 48 bytes.
 void ChModify_OutRecord(const uint8_t* block1, const uint8_t* block2, uint8_t* record);

@@ -1,18 +1,9 @@
 // The output blocks built from the modifier's output state, their CRCC, and the record that
 // carries them to the unit.
 #include "chstatus/chmodify.h"
+#include "link/cs_crcc.h"
 
 #include <cstring>
-
-uint8_t ChModify_Crcc(const uint8_t* bytes, int n) {
-    uint8_t reg = 0xFF;
-    for (int i = 0; i < n; ++i)
-        for (int bit = 0; bit < 8; ++bit) {
-            const unsigned data = (bytes[i] >> bit) & 1u;
-            reg = ((reg ^ data) & 1u) ? uint8_t((reg >> 1) ^ 0xB8) : uint8_t(reg >> 1);
-        }
-    return reg;
-}
 
 namespace {
 
@@ -56,7 +47,7 @@ void ChModify_Block(const OutStateT& out, int sf, uint8_t* block) {
     put32(block + 18, s.time);
     for (int i = 0; i < 4; ++i)
         if (!s.reliable[i]) block[22] |= uint8_t(0x10 << i);
-    block[23] = ChModify_Crcc(block, 23);
+    block[23] = cs_crcc(block, 23);
 }
 
 void ChModify_OutRecord(const uint8_t* block1, const uint8_t* block2, uint8_t* record) {

@@ -146,16 +146,6 @@ uint32_t period_count(double fs) {
     return c > 4294967295.0 ? 0xFFFFFFFFu : uint32_t(c);
 }
 
-uint8_t cs_crcc(const uint8_t block[kCsBytes]) {
-    uint8_t reg = 0xFF;
-    for (int i = 0; i < kCsBytes - 1; ++i)
-        for (int k = 0; k < 8; ++k) {
-            const int bit = (block[i] >> k) & 1;
-            reg = ((reg ^ bit) & 1) ? uint8_t((reg >> 1) ^ 0xB8) : uint8_t(reg >> 1);
-        }
-    return reg;
-}
-
 std::vector<uint8_t> chstatus_record(const uint8_t blocks[2][kCsBytes], const uint8_t alts[2][kCsBytes],
                                      uint32_t count, uint8_t status) {
     std::vector<uint8_t> n;

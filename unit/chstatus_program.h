@@ -3,6 +3,7 @@
 // 203-byte records it reports them in.
 #pragma once
 
+#include "link/cs_crcc.h"
 #include "unit/records.h"
 
 #include <cstdint>
@@ -33,9 +34,8 @@ bool parse_cs_rate(const std::string& text, double& out, std::string& error);
 double stated_rate(const uint8_t block[kCsBytes]);
 // The unit's sample-period count: 163840000000 / fs, rounded, at least 1.
 uint32_t period_count(double fs);
-// The AES3 CRCC of bytes 0 ... 22 (x^8 + x^4 + x^3 + x^2 + 1, preset 0xFF, least significant bit
-// first).
-uint8_t cs_crcc(const uint8_t block[kCsBytes]);
+// The CRCC of a block's bytes 0 ... 22, which a professional block carries in byte 23.
+inline uint8_t cs_crcc(const uint8_t block[kCsBytes]) { return ::cs_crcc(block, kCsBytes - 1); }
 
 // A block as 48 hex digits, byte 0 first (the form the options take).
 std::string cs_hex(const uint8_t block[kCsBytes]);

@@ -1,6 +1,7 @@
 // The modifier's item tables, its output blocks and record, the CRCC, the decoding of input blocks
 // and the input record parser.
 #include "chstatus/chmodify.h"
+#include "link/cs_crcc.h"
 #include "chstatus/chmodify_record.h"
 #include "record_bytes.h"
 #include "tests/system_state.h"
@@ -61,11 +62,11 @@ TEST_F(ModifyModel, TablesHaveTheirItemsRowsAndPlaceholders) {
 
 TEST_F(ModifyModel, CrccOfPublishedVectors) {
     uint8_t b[23] = {0x01};
-    EXPECT_EQ(ChModify_Crcc(b, 23), 0x32);
+    EXPECT_EQ(cs_crcc(b, 23), 0x32);
     // Run over the whole block with its CRCC, the register comes out at zero.
     uint8_t full[24] = {0x01};
     full[23] = 0x32;
-    EXPECT_EQ(ChModify_Crcc(full, 24), 0x00);
+    EXPECT_EQ(cs_crcc(full, 24), 0x00);
 }
 
 TEST_F(ModifyModel, DefaultConsumerRecord) {
@@ -110,8 +111,8 @@ TEST_F(ModifyModel, DefaultProfessionalBlock) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(b + 6), 4), "KIV1");
     for (int i = 10; i < 14; ++i) EXPECT_EQ(b[i], 0x20) << i;
     for (int i = 14; i < 23; ++i) EXPECT_EQ(b[i], 0x00) << i;
-    EXPECT_EQ(b[23], ChModify_Crcc(b, 23));
-    EXPECT_EQ(ChModify_Crcc(b, 24), 0x00);
+    EXPECT_EQ(b[23], cs_crcc(b, 23));
+    EXPECT_EQ(cs_crcc(b, 24), 0x00);
 }
 
 TEST_F(ModifyModel, ProfessionalDataFields) {
