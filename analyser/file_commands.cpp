@@ -221,7 +221,7 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     take_names(path, title);
     if (erl) {
         // A save while recording keeps the data unsaved: the recording goes on.
-        if (analyser.AcqState != 1) files.ErlNotSaved = 0;
+        if (analyser.AcqState != kAcqRunning) files.ErlNotSaved = 0;
     } else {
         files.CstNotSaved = 0;
     }

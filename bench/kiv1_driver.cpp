@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             return;
         }
         const double ran = std::chrono::duration<double>(Clock::now() - running_since).count();
-        if (soak && analyser.AcqState == 2) { // full: save, reset, start again
+        if (soak && analyser.AcqState == kAcqStopped) { // full: save, reset, start again
             const int steps = steps_with_data();
             char name[64];
             std::snprintf(name, sizeof name, "soak-%03d.erl", recordings + 1);
