@@ -4,7 +4,7 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_nav.h"
 #include "analyser/analyser_record.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"

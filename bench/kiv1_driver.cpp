@@ -8,7 +8,7 @@
 // The unit and the port map are the caller's (KIV1_WINDIR). Prints figures; exits 1 on a failure.
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "platform/user.h"

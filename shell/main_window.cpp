@@ -1,7 +1,7 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
-#include "analyser/file_commands.h"
-#include "analyser/printing.h"
+#include "document/file_commands.h"
+#include "document/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"

@@ -1,6 +1,6 @@
 // The modifier end to end: kivunit's modifier program on a pty, the link started as for function
 // 5, the receive operation answering every record with the output block that the unit logs.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_dialogs.h"

@@ -5,7 +5,7 @@
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_format.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"

@@ -1,6 +1,6 @@
 // File Open, Save and Save As: the file dialogs, the names, the framing of both file kinds and
 // the messages when a file cannot be read or written.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
