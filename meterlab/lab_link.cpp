@@ -27,7 +27,7 @@ int16_t StartCom(HWND hWnd) {
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
         set_download_mode();
-        if (load_DSK("level16.dsk") != 0) return 1; // the caller's End_Funct closes the port
+        if (load_DSK(level16_dsk_path().c_str()) != 0) return 1; // the caller's End_Funct closes the port
         Sleep60();
         set_port_mode("4800,n,8,1");
         comm::flush_comm(serial_link.idComDev, 1);
