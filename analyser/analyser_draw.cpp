@@ -255,7 +255,7 @@ void draw_live_meter(gdi::HDC hdc, const AnalyserLive& s) {
         Fills f(hdc);
         for (int row = 0; row < kLampRows; ++row) {
             if (s.lampflags & (1 << row)) f.rect(lamp_box(g, row), kRed);
-            else if (analyser.AcqState == 0) f.rect(lamp_box(g, row), kBlack);
+            else if (analyser.AcqState == kAcqIdle) f.rect(lamp_box(g, row), kBlack);
         }
     }
     const uint16_t bar_level[2] = {s.m.peakleftmax, s.m.peakrightmax};

@@ -139,14 +139,14 @@ void Paint_ChModify(HWND hWnd) {
     const RECT client = user::get_client_rect(hWnd);
     const int lh = gdi::get_text_extent(hDC, "X", 1).cy;
     const int width = gdi::get_text_extent(hDC, kCmWidthSample, int(std::strlen(kCmWidthSample))).cx;
-    cmdisp = ChModify_Layout(client.right - client.left, client.bottom - client.top, lh, width, page);
+    cmdisp = ChModify_Layout(client.right - client.left, client.bottom - client.top, lh, width, page_scroll);
     gdi::select_object(hDC, old_font);
     if (font) gdi::delete_object(font);
 
     user::show_scroll_bar(hWnd, SB_HORZ, cmdisp.hbar);
-    if (cmdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page.hpos, true);
+    if (cmdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page_scroll.hpos, true);
     user::show_scroll_bar(hWnd, SB_VERT, cmdisp.vbar);
-    if (cmdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
+    if (cmdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page_scroll.vpos, true);
 
     Table_ChModify(hDC, 0);
     // The erased window has no frame left around any cell.

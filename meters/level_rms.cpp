@@ -24,7 +24,7 @@ void reset_level_rms() {
 void draw_rms_levels(HWND hWnd, const LevelRMSState& s, bool error) {
     MeterDc dc = open_meter_dc(hWnd);
     if (!dc.hdc) return; // the record is processed but not drawn
-    const MeterDisplay& d = disp;
+    const MeterDisplay& d = meter_display;
     const int16_t y = int16_t(d.level_bars.top - (3 * d.texthight) / 2);
     const int16_t textbr = int16_t(2 * d.barbr);
     auto centre = [&d](int k) { return int16_t(d.level_bars.left + (2 * k + 1) * d.barbr); };
