@@ -111,8 +111,8 @@ TEST_F(LineTiming, AStartThatIsNotAnsweredResetsWaitsAndClosesOnTime) {
 }
 
 TEST_F(LineTiming, TheResetPulseHoldsDtrLowFor56msAndWaits56msAfter) {
-    com.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
-    ASSERT_EQ(com.idComDev, 2);
+    serial_link.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
+    ASSERT_EQ(serial_link.idComDev, 2);
     set_download_mode();
     reset();
     EXPECT_EQ(spans(), (std::vector<Span>{{0, 56}, {19200, 56}}));
