@@ -76,7 +76,7 @@ double Cs_StatedRate(const uint8_t* b) {
         default: break; // not indicated, user defined or reserved
         }
     }
-    if (rate && (b[4] & 0x80)) rate /= 1.001;
+    if (rate > 0 && (b[4] & 0x80)) rate /= 1.001;
     return rate;
 }
 
@@ -91,7 +91,7 @@ CsVerdicts Cs_CheckRate(const uint8_t* b, double measured) {
                                            : "byte 3 bits 0-5";
     if (!(measured > 0)) return {{true, check, where, "no rate measured"}};
     const double stated = Cs_StatedRate(b);
-    if (!stated) return {{false, check, where, "none stated; " + named_rate(measured)}};
+    if (stated <= 0) return {{false, check, where, "none stated; " + named_rate(measured)}};
     const std::string said = "stated " + khz(stated) + ", " + measured_text(measured, stated);
     const double ppm = std::fabs(Cs_Ppm(measured, stated));
     if (professional) {
