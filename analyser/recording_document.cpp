@@ -32,13 +32,13 @@ void write_recording(std::string& bytes) {
     Write_ErlData(bytes);
 }
 
-bool recording_runs() { return analyser.AcqState == 1; }
+bool recording_runs() { return analyser.AcqState == kAcqRunning; }
 
 } // namespace
 
 void Read_ErlData(const ByteSource& next) {
     Load_ErlData(next);
-    analyser.AcqState = 2;
+    analyser.AcqState = kAcqStopped;
     enable_buttons(false, false, true);
     if (gdi::HDC hdc = gdi::get_dc(program.hKIVWnd)) {
         Draw_TimeWindow(hdc);

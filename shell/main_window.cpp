@@ -148,7 +148,7 @@ LRESULT repaint_or_pass(HWND hWnd, bool changed, UINT message, WPARAM wParam, LP
 } // namespace
 
 bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
-    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev >= 0 && wParam == WPARAM(com.idComDev);
+    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && serial_link.idComDev >= 0 && wParam == WPARAM(serial_link.idComDev);
 }
 
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
