@@ -16,7 +16,8 @@ declare -A allowed=(
   [shell]="platform resources base link meters chstatus analyser shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
-  [tools]="platform resources base link meters chstatus analyser tools"
+  [kivmon]="platform resources base link meters chstatus analyser kivmon"
+  [tools]="platform resources base link meters chstatus analyser kivmon tools"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
 )
 
