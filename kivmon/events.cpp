@@ -69,7 +69,8 @@ bool parse_compact_time(const std::string& text, std::time_t* out) {
 
 std::string json_text(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

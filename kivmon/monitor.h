@@ -4,7 +4,7 @@
 
 #include "kivmon/options.h"
 
-constexpr const char* kMonitorVersion = "1.0.0";
+constexpr const char* kMonitorVersion = KIV_VERSION;
 
 // Runs until stopped; returns the exit status.
 int run_monitor(const MonitorOptions& o);

@@ -118,9 +118,9 @@ StartResult unit_link_start() {
         BootIdle();
         return StartResult::NoAnswer;
     }
-    comm::enable_comm_notification(com.idComDev, kMonitorWindow, kAnalyserLink.threshold, -1);
-    comm::get_comm_error(com.idComDev, nullptr);
-    com.RS232activ = 1;
+    comm::enable_comm_notification(serial_link.idComDev, kMonitorWindow, kAnalyserLink.threshold, -1);
+    comm::get_comm_error(serial_link.idComDev, nullptr);
+    serial_link.RS232activ = 1;
     return StartResult::Up;
 }
 
@@ -132,9 +132,9 @@ const char* start_result_text(StartResult r) {
     }
 }
 
-bool unit_link_open() { return com.idComDev >= 0; }
+bool unit_link_open() { return serial_link.idComDev >= 0; }
 
-bool unit_link_hung_up() { return com.idComDev >= 0 && (comm::get_comm_error(com.idComDev, nullptr) & comm::CE_IOE); }
+bool unit_link_hung_up() { return serial_link.idComDev >= 0 && (comm::get_comm_error(serial_link.idComDev, nullptr) & comm::CE_IOE); }
 
 void unit_link_close() { EndComm(); }
 

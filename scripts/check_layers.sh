@@ -12,12 +12,13 @@ declare -A allowed=(
   [link]="platform resources base link"
   [meters]="platform resources base link meters"
   [chstatus]="platform resources base link meters chstatus"
-  [analyser]="platform resources base link meters chstatus analyser"
-  [shell]="platform resources base link meters chstatus analyser shell"
+  [analyser]="platform resources base link meters chstatus analyser document"
+  [document]="platform resources base link meters chstatus analyser document"
+  [shell]="platform resources base link meters chstatus analyser document shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
   [kivmon]="platform resources base link meters chstatus analyser kivmon"
-  [tools]="platform resources base link meters chstatus analyser kivmon tools"
+  [tools]="platform resources base link meters chstatus analyser document kivmon tools"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
 )
 

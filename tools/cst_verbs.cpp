@@ -83,7 +83,6 @@ int cst(int argc, char** argv) {
     }
     OutStateT out;
     ChModify_DefaultOut(out);
-    for (ChModOut& sub : out.sf) sub.mainaudio = 0;
     if (!Cst_Read(out, std::string_view(file).substr(zero + 1))) {
         std::fprintf(stderr, "kivtool: %s: the format line names neither Consumer nor Professional\n", argv[0]);
         return 1;
