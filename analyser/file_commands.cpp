@@ -56,8 +56,6 @@ void warn(HWND hWnd, const char* verb, const std::string& path, int error) {
     warn_because(hWnd, verb, path, std::strerror(error));
 }
 
-constexpr size_t kCstBodyMax = 64 * 1024;
-
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -74,7 +72,6 @@ void read_cst(std::FILE* f) {
     comment[n] = '\0';
     std::string body;
     char chunk[4096];
-    // A channel status file has a few hundred bytes; what lies beyond kCstBodyMax is no part of one.
     for (size_t got; body.size() < kCstBodyMax && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
         body.append(chunk, got);
     Read_Cst(body);

@@ -2,17 +2,18 @@
 // the blocks the modifier sends for a file. They use the program's own decoder and file reader.
 #include "chstatus/chmodify.h"
 #include "chstatus/chstatus.h"
+#include "chstatus/cst_file.h"
 #include "chstatus/cst_format.h"
 #include "platform/core/ansi_text.h"
+#include "platform/posix/regular_file.h"
 #include "tools/verbs.h"
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -68,23 +69,40 @@ int cst(int argc, char** argv) {
         std::fputs("usage: kivtool cst FILE.cst\n", stderr);
         return 2;
     }
-    std::ifstream f(argv[0], std::ios::binary);
+    // Read as the program reads it: the comment up to its 0 byte, then at most kCstBodyMax bytes.
+    std::string why;
+    const int fd = regular_file::open_for_reading(argv[0], why);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!f) {
-        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(errno));
+        if (fd >= 0) {
+            why = std::strerror(errno);
+            close(fd);
+        }
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], why.c_str());
         return 1;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    const std::string file = s.str();
-    const size_t zero = file.find('\0');
-    if (zero == std::string::npos) {
+    int c;
+    while ((c = std::fgetc(f)) > 0) {
+    }
+    std::string body;
+    char chunk[4096];
+    for (size_t got; c == 0 && body.size() < kCstBodyMax && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+        body.append(chunk, got);
+    const bool unreadable = std::ferror(f) != 0;
+    const int error = errno;
+    std::fclose(f);
+    if (unreadable) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(error));
+        return 1;
+    }
+    if (c != 0) {
         std::fprintf(stderr, "kivtool: %s: no 0 byte after the comment\n", argv[0]);
         return 1;
     }
     OutStateT out;
     ChModify_DefaultOut(out);
     for (ChModOut& sub : out.sf) sub.mainaudio = 0;
-    if (!Cst_Read(out, std::string_view(file).substr(zero + 1))) {
+    if (!Cst_Read(out, body)) {
         std::fprintf(stderr, "kivtool: %s: the format line names neither Consumer nor Professional\n", argv[0]);
         return 1;
     }
