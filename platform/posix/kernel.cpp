@@ -33,18 +33,6 @@ void sleep_ms(uint32_t ms) {
     }
 }
 
-// mkdir -p; an existing directory is fine.
-bool make_dirs(const std::string& path) {
-    if (path.empty()) return false;
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string home_directory() {
     const char* home = std::getenv("HOME");
     if (home && *home) return home;
@@ -124,8 +112,18 @@ std::string windows_directory() {
     else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') dir = std::string(x) + "/kiv1";
     else dir = home_directory() + "/.config/kiv1";
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    make_dirs(dir); // a failure shows later, when a file cannot be opened there
     return dir;
+}
+
+bool make_directories(const std::string& path) {
+    if (path.empty()) return false;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string module_file_name() {
