@@ -4,7 +4,7 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_nav.h"
 #include "analyser/analyser_record.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
@@ -31,14 +31,14 @@ void draw_on_window(HWND hWnd, bool window, bool step) {
 
 void press_start(HWND hWnd) {
     AnalyserState& a = analyser;
-    if (a.AcqState != 0) return;
+    if (a.AcqState != kAcqIdle) return;
     char over[8]; // the field holds 3 characters; the setting stays far below that
     std::snprintf(over, sizeof over, "%2i", int(settings.OverMax));
     std::snprintf(a.OverText, sizeof a.OverText, "%.3s", over);
     Date_Text(a.DateTime);
     recording_starts(analyser_rx);
     recording_starts(analyser_demo);
-    a.AcqState = 1;
+    a.AcqState = kAcqRunning;
     enable_buttons(false, true, false);
     files.ErlNotSaved = 1;
     WindowText(hWnd);
@@ -46,26 +46,26 @@ void press_start(HWND hWnd) {
 
 void press_stop(HWND hWnd) {
     AnalyserState& a = analyser;
-    if (a.AcqState != 1) return;
+    if (a.AcqState != kAcqRunning) return;
     if (settings.SafeMode) {
         user::message_beep(MB_ICONEXCLAMATION);
         if (user::message_box(hWnd, "Do You really want to stop data-acquisition?", kProgramCaption,
                               MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return;
     }
-    a.AcqState = 2;
+    a.AcqState = kAcqStopped;
     enable_buttons(false, false, true);
     draw_on_window(hWnd, false, true);
 }
 
 void press_reset(HWND hWnd) {
     AnalyserState& a = analyser;
-    if (a.AcqState == 1) {
+    if (a.AcqState == kAcqRunning) {
         user::message_beep(MB_ICONEXCLAMATION);
         user::message_box(hWnd, "Data-acquisition is still running.\nStop before Reset!", kProgramCaption,
                           MB_OK | MB_ICONEXCLAMATION);
-    } else if (a.AcqState == 2 && Reset_Analyser(hWnd, 1)) {
-        a.AcqState = 0;
+    } else if (a.AcqState == kAcqStopped && Reset_Analyser(hWnd, 1)) {
+        a.AcqState = kAcqIdle;
         enable_buttons(true, false, false);
         WindowText(hWnd);
     }
@@ -95,7 +95,7 @@ uint16_t Reset_Analyser(HWND hWnd, uint16_t redraw) {
     }
     set_new_file();
     AnalyserState& a = analyser;
-    a.AcqState = 0;
+    a.AcqState = kAcqIdle;
     enable_buttons(true, false, false);
     a.CurStep = 0;
     if (analyser_controls.hStepBar) user::set_scroll_pos(analyser_controls.hStepBar, SB_CTL, 0, true);
@@ -137,7 +137,7 @@ void Start_FileViewer(HWND hWnd) {
 
 uint16_t Stop_Analyser(HWND hWnd) {
     if (!Reset_Analyser(hWnd, 0)) return 0;
-    analyser.AcqState = 2;
+    analyser.AcqState = kAcqStopped;
     AnalyserControls& c = analyser_controls;
     destroy(c.hStartBtn);
     destroy(c.hStopBtn);
@@ -161,7 +161,7 @@ void Ctl_Analyser(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (message != WM_HSCROLL || hCtl == 0 || hCtl != c.hStepBar) return;
     AnalyserState& a = analyser;
-    if (a.AcqState == 2) {
+    if (a.AcqState == kAcqStopped) {
         const StepMove move = step_move(a.CurStep, a.ViewStart, a.ViewEnd, wParam, LOWORD(uint32_t(lParam)));
         if (move.moved) {
             a.CurStep = move.step;

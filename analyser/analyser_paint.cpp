@@ -138,20 +138,20 @@ void Paint_Analyser(HWND hWnd) {
     gdi::HFONT font = gdi::create_font_indirect(&settings.lf);
     gdi::HGDIOBJ oldfont = gdi::select_object(hdc, font ? font : gdi::get_stock_object(gdi::SYSTEM_FONT));
 
-    MeterDisplay& d = disp;
+    MeterDisplay& d = meter_display;
     d.cxClient = cx;
     d.cyClient = cy;
     d.texthight = gdi::get_text_extent(hdc, "X", 1).cy;
     d.spacebr = int16_t(d.texthight / 4);
     const AnalyserTextWidths w = {text_width(hdc, " 0:00:00 "), text_width(hdc, " -120 "), text_width(hdc, "  -120.0 "),
                                   text_width(hdc, " Validity Bit High ")};
-    andisp = Analyser_Layout(cx, cy, d.texthight, w, page);
+    andisp = Analyser_Layout(cx, cy, d.texthight, w, page_scroll);
     const AnalyserLayout& g = andisp;
 
     user::show_scroll_bar(hWnd, SB_HORZ, g.hbar);
-    if (g.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page.hpos, true);
+    if (g.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page_scroll.hpos, true);
     user::show_scroll_bar(hWnd, SB_VERT, g.vbar);
-    if (g.vbar) user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
+    if (g.vbar) user::set_scroll_pos(hWnd, SB_VERT, page_scroll.vpos, true);
     gdi::set_viewport_org(hdc, g.orgX, g.orgY);
 
     {

@@ -119,7 +119,7 @@ void follow_time_base(AnalyserLive& s, uint16_t rectime) {
 AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint16_t rectime) {
     AcceptResult r;
     AnalyserState& a = analyser;
-    if (a.AcqState == 1) {
+    if (a.AcqState == kAcqRunning) {
         if (s.timebase_from_next) follow_time_base(s, rectime);
         s.timebase_from_next = false;
         s.timebase_stale = true;
@@ -129,7 +129,7 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
         if (step < 0) {
             // The recording is full and ends by itself; this record still goes into the last step.
             step = kLastStep;
-            a.AcqState = 2;
+            a.AcqState = kAcqStopped;
             r.full = true;
         }
         a.CurStep = uint16_t(step);
@@ -152,7 +152,7 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
         s.timebase_stale = false;
     }
     if (s.lampct > 1) {
-        r.draw_meter = a.AcqState != 2;
+        r.draw_meter = a.AcqState != kAcqStopped;
         s.lampct = 0;
         s.lampflags = s.recflags;
     } else {

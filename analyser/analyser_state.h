@@ -12,10 +12,15 @@ constexpr int kRecordSteps = 6000;       // steps 0 ... 5999 are recorded (1:40:
 constexpr uint16_t kNoStepData = 65535;  // level of a step without data
 constexpr int kErrorBits = 7;            // no lock, bi-phase, parity, CRC, validity, over L, over R
 
+// The values of AcqState.
+constexpr uint8_t kAcqIdle = 0;    // live meter only, nothing recorded
+constexpr uint8_t kAcqRunning = 1; // recording
+constexpr uint8_t kAcqStopped = 2; // recording ended, or a file loaded: the recording can be browsed
+
 struct AnalyserState {
     // One block for the whole run; entry i starts at byte 5 * i, levels big-endian.
     uint8_t StepBuffer[kStepBufferBytes] = {};
-    uint8_t AcqState = 0;     // 0 idle, 1 running, 2 stopped
+    uint8_t AcqState = kAcqIdle;
     uint16_t CurStep = 0;     // running: step of the last accepted record; stopped: browsed step
     uint16_t Term = 0;        // completed steps (entries read, after a file was loaded)
     uint16_t MaxLevelL = kNoStepData, MaxLevelR = kNoStepData; // loudest over the completed steps

@@ -53,7 +53,7 @@ ErlBodyRead Load_ErlData(const ByteSource& next) {
 
 void Read_ErlData(const ByteSource& next) {
     Load_ErlData(next);
-    analyser.AcqState = 2;
+    analyser.AcqState = kAcqStopped;
     enable_buttons(false, false, true);
     if (gdi::HDC hdc = gdi::get_dc(program.hKIVWnd)) {
         Draw_TimeWindow(hdc);

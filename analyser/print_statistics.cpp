@@ -1,9 +1,9 @@
 // The statistics report: 24 lines of label and value, the title and the comment one row per
 // text line, after the save question for unsaved data.
 #include "analyser/analyser_state.h"
-#include "analyser/file_commands.h"
-#include "analyser/print_job.h"
-#include "analyser/printing.h"
+#include "document/file_commands.h"
+#include "document/print_job.h"
+#include "document/printing.h"
 #include "analyser/statistics_text.h"
 #include "base/file_state.h"
 #include "base/program.h"

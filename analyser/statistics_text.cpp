@@ -23,7 +23,7 @@ std::string MaxLevel_Text(uint16_t level) {
 }
 
 std::string FileState_Text() {
-    if (analyser.AcqState == 1) return "Data acquisition is still running!";
+    if (analyser.AcqState == kAcqRunning) return "Data acquisition is still running!";
     if (files.ErlNotSaved) return "Data are still not saved!";
     return std::string(files.CurPathName, strnlen(files.CurPathName, sizeof files.CurPathName));
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-PageScroll page;
+PageScroll page_scroll;
 
-void reset_page_scroll() { page = PageScroll{}; }
+void reset_page_scroll() { page_scroll = PageScroll{}; }
 
 namespace {
 
@@ -104,22 +104,22 @@ bool Key_Step(PageScroll& s, WPARAM vk) {
 bool Scroll_Page(HWND hWnd, UINT message, WPARAM code, LPARAM lParam) {
     if (message != WM_HSCROLL && message != WM_VSCROLL) return false;
     const bool horz = message == WM_HSCROLL;
-    int16_t& pos = horz ? page.hpos : page.vpos;
+    int16_t& pos = horz ? page_scroll.hpos : page_scroll.vpos;
     const int16_t thumb = int16_t(LOWORD(uint32_t(lParam)));
-    const bool changed = horz ? Scroll_Step(pos, page.hline, page.hpage, code, thumb)
-                              : Scroll_Step(pos, page.vline, page.vpage, code, thumb);
+    const bool changed = horz ? Scroll_Step(pos, page_scroll.hline, page_scroll.hpage, code, thumb)
+                              : Scroll_Step(pos, page_scroll.vline, page_scroll.vpage, code, thumb);
     user::set_scroll_pos(hWnd, horz ? SB_HORZ : SB_VERT, pos, true);
     return changed;
 }
 
 bool Key_Page(HWND hWnd, WPARAM vk) {
-    if (!Key_Step(page, vk)) return false;
-    user::set_scroll_pos(hWnd, SB_HORZ, page.hpos, true);
-    user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
+    if (!Key_Step(page_scroll, vk)) return false;
+    user::set_scroll_pos(hWnd, SB_HORZ, page_scroll.hpos, true);
+    user::set_scroll_pos(hWnd, SB_VERT, page_scroll.vpos, true);
     return true;
 }
 
 void Page_Hide(HWND hWnd) {
     user::show_scroll_bar(hWnd, SB_BOTH, false);
-    page.hpage = page.vpage = 0;
+    page_scroll.hpage = page_scroll.vpage = 0;
 }

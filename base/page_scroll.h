@@ -14,7 +14,7 @@ struct PageScroll {
     int16_t hline = 0, vline = 0; // line steps
     int16_t hpage = 0, vpage = 0; // page steps; 0: the page fits in that direction
 };
-extern PageScroll page;
+extern PageScroll page_scroll;
 void reset_page_scroll();
 
 // A page's placement across the window (the horizontal direction of the page functions): the page

@@ -46,7 +46,7 @@ void recording(bool busy) {
         e[0] = uint8_t(l >> 8), e[1] = uint8_t(l), e[2] = uint8_t(r >> 8), e[3] = uint8_t(r);
         e[4] = busy ? uint8_t((s * 7919) % 128 & 0x7F) : 0;
     }
-    analyser.AcqState = 2;
+    analyser.AcqState = kAcqStopped;
     analyser.Term = 5999;
     analyser.CurStep = 5999;
     analyser.ViewStart = 5700;
@@ -103,7 +103,7 @@ void BM_ReceiveAndDraw(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Reset_Analyser(hWnd, 0);
-        analyser.AcqState = 1;
+        analyser.AcqState = kAcqRunning;
         Paint_Analyser(hWnd);
         forget_drawing(hWnd);
         state.ResumeTiming();
@@ -135,7 +135,7 @@ BENCHMARK(BM_DecodeOnly);
 void BM_NewStepDraw(benchmark::State& state) {
     const HWND hWnd = bench_window();
     recording(true);
-    analyser.AcqState = 1;
+    analyser.AcqState = kAcqRunning;
     analyser.CurStep = 150;
     analyser.ViewStart = 0;
     analyser.ViewEnd = 300;

@@ -8,7 +8,7 @@
 // The unit and the port map are the caller's (KIV1_WINDIR). Prints figures; exits 1 on a failure.
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "platform/user.h"
@@ -69,7 +69,7 @@ Sample sample(Clock::time_point t0) {
     if (DIR* d = opendir("/proc/self/fd")) {
         while (const dirent* e = readdir(d)) {
             if (e->d_name[0] == '.') continue;
-            char link[64], target[64] = {};
+            char link[300], target[64] = {};
             std::snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
             const ssize_t n = readlink(link, target, sizeof target - 1);
             if (n < 0) continue; // the directory's own descriptor, closed meanwhile
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
             return;
         }
         const double ran = std::chrono::duration<double>(Clock::now() - running_since).count();
-        if (soak && analyser.AcqState == 2) { // full: save, reset, start again
+        if (soak && analyser.AcqState == kAcqStopped) { // full: save, reset, start again
             const int steps = steps_with_data();
             char name[64];
             std::snprintf(name, sizeof name, "soak-%03d.erl", recordings + 1);

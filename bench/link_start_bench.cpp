@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                 }
                 uint32_t t0 = kernel::get_tick_count();
                 int16_t started = StartLink(hwnd, function_link(program.functsel));
-                if (started != 0 || !com.RS232activ) {
+                if (started != 0 || !serial_link.RS232activ) {
                     fprintf(stderr, "%s at %s baud: no answer\n", name_of(transport), baud);
                     return 1;
                 }

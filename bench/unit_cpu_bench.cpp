@@ -128,8 +128,8 @@ void measure(const Program& p, Transport transport, double secs, HWND hwnd, cons
     uint8_t buf[4096];
     while (std::chrono::steady_clock::now() - t0 < std::chrono::duration<double>(secs)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (com.idComDev >= 0 && p.function != -2)
-            for (int n; (n = comm::read_comm(com.idComDev, buf, sizeof buf)) > 0;) bytes += size_t(n);
+        if (serial_link.idComDev >= 0 && p.function != -2)
+            for (int n; (n = comm::read_comm(serial_link.idComDev, buf, sizeof buf)) > 0;) bytes += size_t(n);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double cpu = process_cpu(unit.pid()) - cpu0, run = process_run_time(unit.pid()) - run0;

@@ -277,7 +277,7 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
-        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA + dlg.row - PRO_ROW_ORIGIN), data_store))
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA) + uint32_t(dlg.row - PRO_ROW_ORIGIN), data_store))
             return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_RELIABLE:

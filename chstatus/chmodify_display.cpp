@@ -78,7 +78,7 @@ CmCell ChModify_HitTest(const ChStatusLayout& g, int16_t x, int16_t y) {
     CmCell c;
     const int pitch3 = 3 * g.lh;
     // Unsigned as the row arithmetic of the table: points above the output table give no row.
-    c.row = pitch3 > 0 ? uint16_t(uint16_t(uint16_t(ty - output_top(g)) * 2u) / unsigned(pitch3) - 1u) : 0xFFFF;
+    c.row = pitch3 > 0 ? uint16_t(uint16_t(uint16_t(ty - output_top(g)) * 2u) / unsigned(pitch3) - 1u) : uint16_t(0xFFFF);
     const int x1 = ChStatus_ColumnX(g, 1), x2 = ChStatus_ColumnX(g, 2), x3 = ChStatus_ColumnX(g, 3);
     c.sf = (x1 < tx && tx < x2) ? 0 : (x2 < tx && tx < x3) ? 1 : -1;
     return c;
@@ -139,14 +139,14 @@ void Paint_ChModify(HWND hWnd) {
     const RECT client = user::get_client_rect(hWnd);
     const int lh = gdi::get_text_extent(hDC, "X", 1).cy;
     const int width = gdi::get_text_extent(hDC, kCmWidthSample, int(std::strlen(kCmWidthSample))).cx;
-    cmdisp = ChModify_Layout(client.right - client.left, client.bottom - client.top, lh, width, page);
+    cmdisp = ChModify_Layout(client.right - client.left, client.bottom - client.top, lh, width, page_scroll);
     gdi::select_object(hDC, old_font);
     if (font) gdi::delete_object(font);
 
     user::show_scroll_bar(hWnd, SB_HORZ, cmdisp.hbar);
-    if (cmdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page.hpos, true);
+    if (cmdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page_scroll.hpos, true);
     user::show_scroll_bar(hWnd, SB_VERT, cmdisp.vbar);
-    if (cmdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
+    if (cmdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page_scroll.vpos, true);
 
     Table_ChModify(hDC, 0);
     // The erased window has no frame left around any cell.

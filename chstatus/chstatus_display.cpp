@@ -1,5 +1,5 @@
-// The channel status display's operations: the paint, the drawing of received records and the
-// demo tick.
+// The channel status display's operations: the paint, the decoding and drawing of received records
+// and the demo tick.
 #include "base/page_scroll.h"
 #include "base/program.h"
 #include "base/settings.h"
@@ -25,12 +25,12 @@ void Paint_ChStatus(HWND hWnd) {
     const RECT client = user::get_client_rect(hWnd);
     const int lh = gdi::get_text_extent(hDC, "X", 1).cy;
     const int width = gdi::get_text_extent(hDC, kChWidthSample, int(std::strlen(kChWidthSample))).cx;
-    chdisp = ChStatus_Layout(client.right - client.left, client.bottom - client.top, lh, width, page);
+    chdisp = ChStatus_Layout(client.right - client.left, client.bottom - client.top, lh, width, page_scroll);
 
     user::show_scroll_bar(hWnd, SB_HORZ, chdisp.hbar);
-    if (chdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page.hpos, true);
+    if (chdisp.hbar) user::set_scroll_pos(hWnd, SB_HORZ, page_scroll.hpos, true);
     user::show_scroll_bar(hWnd, SB_VERT, chdisp.vbar);
-    if (chdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page.vpos, true);
+    if (chdisp.vbar) user::set_scroll_pos(hWnd, SB_VERT, page_scroll.vpos, true);
 
     gdi::set_viewport_org(hDC, chdisp.orgx, chdisp.orgy);
     Grid_ChStatus(hDC, CH_GRID_ROWS);
@@ -38,6 +38,13 @@ void Paint_ChStatus(HWND hWnd) {
     gdi::select_object(hDC, old_font);
     if (font) gdi::delete_object(font);
     gdi::end_paint(hWnd, &ps);
+}
+
+// A record's blocks into the display model, then the value cells redrawn.
+void Decode_ChStatus(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2, const uint8_t* alt1,
+                     const uint8_t* alt2, uint32_t count, uint8_t status) {
+    chstat = ChStatus_Decode(block1, block2, alt1, alt2, count, status, settings.IgnErr);
+    Table_ChStatus(hDC, 0);
 }
 
 void ChStatus_Feed(HWND hWnd, const uint8_t* bytes, int n) {

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-LinkState com;
+LinkState serial_link;
 
 namespace {
 
@@ -39,7 +39,7 @@ void set_port_mode(const char* rate_and_format) {
     snprintf(mode, sizeof mode, "%s:%s", settings.COMPort, rate_and_format);
     comm::DCB dcb;
     if (comm::build_comm_dcb(mode, &dcb) != 0) return; // a bad rate in the settings: the unit stays silent
-    dcb.Id = com.idComDev;
+    dcb.Id = serial_link.idComDev;
     comm::set_comm_state(&dcb);
 }
 
@@ -53,7 +53,7 @@ bool answer_arrived() {
     uint32_t start = kernel::get_tick_count();
     for (;;) {
         comm::COMSTAT stat;
-        comm::get_comm_error(com.idComDev, &stat);
+        comm::get_comm_error(serial_link.idComDev, &stat);
         if (stat.cbInQue >= 2) return true;
         uint32_t now = kernel::get_tick_count();
         if (now - start >= kAnswerMs) return false;
@@ -67,7 +67,7 @@ void link_warning(HWND hWnd, const char* text) {
 }
 
 void reset_link_state() {
-    com = LinkState{};
+    serial_link = LinkState{};
     g_tx_stalled = false;
 }
 
@@ -79,16 +79,16 @@ void SleepMs(int16_t ms) {
 void Sleep60() { kernel::wait_ticks(kernel::get_tick_count(), 56); }
 
 void reset() {
-    comm::escape_comm_function(com.idComDev, comm::CLRDTR);
+    comm::escape_comm_function(serial_link.idComDev, comm::CLRDTR);
     Sleep60();
-    comm::escape_comm_function(com.idComDev, comm::SETDTR);
+    comm::escape_comm_function(serial_link.idComDev, comm::SETDTR);
     Sleep60();
 }
 
 void cxmit(uint8_t byte) {
     uint32_t start = kernel::get_tick_count();
     for (;;) {
-        int n = comm::write_comm(com.idComDev, &byte, 1);
+        int n = comm::write_comm(serial_link.idComDev, &byte, 1);
         if (n < 0) return; // the port failed: nothing will drain
         if (n == 1) break;
         // The device's buffer is full: wait for room, within the bound.
@@ -101,7 +101,7 @@ void cxmit(uint8_t byte) {
     }
     for (bool driver_woke_us = false;;) {
         comm::COMSTAT stat;
-        comm::get_comm_error(com.idComDev, &stat);
+        comm::get_comm_error(serial_link.idComDev, &stat);
         if (stat.cbOutQue == 0) {
             g_tx_stalled = false;
             return;
@@ -119,7 +119,7 @@ void cxmit(uint8_t byte) {
         }
         // The driver wakes us when the queue empties: a byte takes 1.15 ms at 9600 baud, so
         // waiting for the next millisecond tick would cost almost a second per download.
-        int waited = comm::wait_transmit_empty(com.idComDev, kTransmitBoundMs - (now - start));
+        int waited = comm::wait_transmit_empty(serial_link.idComDev, kTransmitBoundMs - (now - start));
         if (waited == 1) {
             g_tx_stalled = true; // the bound passed while waiting
             return;
@@ -140,8 +140,8 @@ void SendImage(const uint8_t* image, uint16_t length) {
 }
 
 int16_t StartCom(HWND hWnd, const FunctionLink& link) {
-    com.idComDev = open_port();
-    if (com.idComDev < 0) {
+    serial_link.idComDev = open_port();
+    if (serial_link.idComDev < 0) {
         link_warning(hWnd, kPortNotAvailableText);
         return 1;
     }
@@ -151,14 +151,14 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
         SendImage(link.image->bytes, link.image->length);
         Sleep60();
         set_port_mode("4800,n,8,1");
-        comm::flush_comm(com.idComDev, 1);
+        comm::flush_comm(serial_link.idComDev, 1);
         if (link.zero_bytes)
             for (int i = 0; i < 4; ++i) cxmit(0x00);
         if (answer_arrived()) {
-            comm::enable_comm_notification(com.idComDev, hWnd, link.threshold, -1);
-            comm::get_comm_error(com.idComDev, nullptr);
+            comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
+            comm::get_comm_error(serial_link.idComDev, nullptr);
             Watchdog_Feed();
-            com.RS232activ = 1;
+            serial_link.RS232activ = 1;
             return 0;
         }
     }
@@ -169,22 +169,22 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
 }
 
 void EndComm() {
-    if (com.idComDev == -1) return;
-    com.RS232activ = 0;
+    if (serial_link.idComDev == -1) return;
+    serial_link.RS232activ = 0;
     reset();
-    comm::close_comm(com.idComDev);
-    com.idComDev = -1;
+    comm::close_comm(serial_link.idComDev);
+    serial_link.idComDev = -1;
     Sleep60();
 }
 
 void BootIdle() {
     int16_t id = open_port();
     if (id < 0) return;
-    com.idComDev = id;
+    serial_link.idComDev = id;
     g_tx_stalled = false;
     set_download_mode();
     SendImage(IdleImage.bytes, IdleImage.length);
     Sleep60();
-    comm::close_comm(com.idComDev);
-    com.idComDev = -1;
+    comm::close_comm(serial_link.idComDev);
+    serial_link.idComDev = -1;
 }

@@ -11,7 +11,7 @@ struct LinkState {
     int16_t idComDev = -1;   // open port, -1 when none
     uint16_t RS232activ = 0; // 1 while a function's link is up
 };
-extern LinkState com;
+extern LinkState serial_link;
 void reset_link_state();
 
 // Opens the port of the settings, boots link's program (two tries) and switches the port's

@@ -6,14 +6,14 @@
 
 #include <algorithm>
 
-void Port_ClearError() { comm::get_comm_error(com.idComDev, nullptr); }
+void Port_ClearError() { comm::get_comm_error(serial_link.idComDev, nullptr); }
 
 int Port_ReadBlock(uint8_t* buffer, int size) {
-    if (com.idComDev < 0 || size <= 0) return 0;
-    int n = comm::read_comm(com.idComDev, buffer, size);
+    if (serial_link.idComDev < 0 || size <= 0) return 0;
+    int n = comm::read_comm(serial_link.idComDev, buffer, size);
     if (n < 0) {
         // An error was pending: the bytes were taken all the same; clear it and go on.
-        comm::get_comm_error(com.idComDev, nullptr);
+        comm::get_comm_error(serial_link.idComDev, nullptr);
         n = std::min(-n, size);
     }
     return n;

@@ -5,6 +5,7 @@
 #include "link/word_stream.h"
 #include "meterlab/dsk_file.h"
 #include "meterlab/meterlab.h"
+#include "platform/kernel.h"
 #include "platform/posix/regular_file.h"
 #include "platform/user.h"
 
@@ -32,6 +33,13 @@ void progress(size_t index) {
 }
 
 } // namespace
+
+std::string level16_dsk_path() {
+    constexpr const char* kName = "level16.dsk";
+    if (access(kName, F_OK) == 0) return kName;
+    std::string installed = kernel::program_data_file(kName);
+    return access(installed.c_str(), F_OK) == 0 ? installed : kName;
+}
 
 int16_t load_DSK(const char* filename) {
     // Only a regular file: a FIFO would hold the window until someone writes to it, a device

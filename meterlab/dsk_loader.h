@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+// The DSK file meterlab loads: "level16.dsk" in the current directory; without one there, the
+// file installed with the program; without either, "level16.dsk" (whose opening then fails).
+std::string level16_dsk_path();
 
 // Resets the unit and sends the program of the file as a boot stream on the open port, which is set
 // to the download mode. 0 when it was sent; 1 when the file cannot be opened (no reset then) or is

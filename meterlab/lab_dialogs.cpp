@@ -4,7 +4,7 @@
 #include "base/settings.h"
 #include "link/port_choice.h"
 #include "meterlab/meterlab.h"
-#include "meters/lm_setup.h"
+#include "meters/lm_setup_math.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 

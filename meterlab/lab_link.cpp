@@ -20,17 +20,17 @@ int16_t StartCom(HWND hWnd) {
     const int id = comm::open_comm(settings.COMPort, kRxQueue, kTxQueue);
     if (id < 0) {
         link_warning(hWnd, kPortNotAvailableText);
-        com.idComDev = 0;
+        serial_link.idComDev = 0;
         return 1;
     }
-    com.idComDev = int16_t(id);
+    serial_link.idComDev = int16_t(id);
     bool answered = false;
     for (int attempt = 0; attempt < 2 && !answered; ++attempt) {
         set_download_mode();
-        if (load_DSK("level16.dsk") != 0) return 1; // the caller's End_Funct closes the port
+        if (load_DSK(level16_dsk_path().c_str()) != 0) return 1; // the caller's End_Funct closes the port
         Sleep60();
         set_port_mode("4800,n,8,1");
-        comm::flush_comm(com.idComDev, 1);
+        comm::flush_comm(serial_link.idComDev, 1);
         answered = answer_arrived();
     }
     if (!answered) {
@@ -38,19 +38,19 @@ int16_t StartCom(HWND hWnd) {
         link_warning(hWnd, kNoResponseText);
         return 2;
     }
-    comm::enable_comm_notification(com.idComDev, hWnd, kThreshold, -1);
-    comm::get_comm_error(com.idComDev, nullptr);
+    comm::enable_comm_notification(serial_link.idComDev, hWnd, kThreshold, -1);
+    comm::get_comm_error(serial_link.idComDev, nullptr);
     lab.WatchdogCT = 0;
-    com.RS232activ = 1;
+    serial_link.RS232activ = 1;
     return 0;
 }
 
 void EndComm() {
-    if (com.idComDev == 0) return;
-    com.RS232activ = 0;
+    if (serial_link.idComDev == 0) return;
+    serial_link.RS232activ = 0;
     reset();
-    comm::close_comm(com.idComDev);
-    com.idComDev = 0;
+    comm::close_comm(serial_link.idComDev);
+    serial_link.idComDev = 0;
     Sleep60();
 }
 

@@ -65,7 +65,7 @@ bool command(HWND hWnd, WPARAM id) {
 }
 
 bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
-    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev != 0 && wParam == WPARAM(com.idComDev) &&
+    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && serial_link.idComDev != 0 && wParam == WPARAM(serial_link.idComDev) &&
            lab.functsel == LAB_PEAK;
 }
 
@@ -158,7 +158,7 @@ void WindowText(HWND hWnd) {
 
 void Watchdog(HWND hWnd) {
     if (lab.WatchdogCT < kWatchdogMax) ++lab.WatchdogCT;
-    if (lab.WatchdogCT > kWatchdogRestart && lab.functsel == LAB_PEAK && com.RS232activ) {
+    if (lab.WatchdogCT > kWatchdogRestart && lab.functsel == LAB_PEAK && serial_link.RS232activ) {
         wait();
         EndComm();
         if (StartCom(hWnd) != 0) End_Funct(hWnd);

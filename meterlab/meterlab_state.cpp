@@ -10,7 +10,7 @@ void reset_meterlab_state() {
     lab = MeterlabState{};
     reset_settings();
     reset_link_state();
-    com.idComDev = 0; // meterlab marks a closed port with 0
+    serial_link.idComDev = 0; // meterlab marks a closed port with 0
 }
 
 MeterParams lab_meter_params() {

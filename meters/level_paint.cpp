@@ -42,7 +42,7 @@ int16_t text_width(gdi::HDC hdc, const char* text) {
 
 // Legends: "dB " over the scale, the bar names under the bars.
 void legends(gdi::HDC hdc, int nbars) {
-    const MeterDisplay& d = disp;
+    const MeterDisplay& d = meter_display;
     const int left = d.level_bars.left, top = d.level_bars.top, bottom = d.level_bars.bottom;
     const int th = d.texthight, b = d.barbr;
     gdi::set_text_align(hdc, gdi::TA_RIGHT | gdi::TA_TOP);
@@ -63,7 +63,7 @@ void legends(gdi::HDC hdc, int nbars) {
 
 // A sunken frame around each bar: shadow on the left and top, white on the right and bottom.
 void frames(gdi::HDC hdc, int nbars) {
-    const MeterDisplay& d = disp;
+    const MeterDisplay& d = meter_display;
     const int left = d.level_bars.left, b = d.barbr;
     const int16_t y1 = int16_t(d.level_bars.top - d.texthight / 2);
     const int16_t y2 = int16_t(d.level_bars.bottom + d.texthight / 3);
@@ -102,10 +102,10 @@ void paint_level_meter(HWND hWnd, int nbars) {
 
     const int16_t yscbr = text_width(hdc, "  -100 ");
     const SIZE value = gdi::get_text_extent(hdc, " -188.8 ", 8);
-    level_layout(disp, cx, cy, yscbr, value.cx, value.cy, nbars);
+    level_layout(meter_display, cx, cy, yscbr, value.cx, value.cy, nbars);
 
-    Gen_Scal(hdc, int16_t(nbars), disp.bars[0], disp.barbr, disp.noyscd ? 0 : 1);
-    if (!disp.noxleg) legends(hdc, nbars);
+    Gen_Scal(hdc, int16_t(nbars), meter_display.bars[0], meter_display.barbr, meter_display.noyscd ? 0 : 1);
+    if (!meter_display.noxleg) legends(hdc, nbars);
     frames(hdc, nbars);
     // The bars themselves come with the next record or demo tick.
     unselect_font(hdc, dc);
@@ -116,7 +116,7 @@ MeterDc open_meter_dc(HWND hWnd) {
     MeterDc dc;
     dc.hdc = gdi::get_dc(hWnd);
     if (!dc.hdc) return dc;
-    setup(dc.hdc, disp.cyClient);
+    setup(dc.hdc, meter_display.cyClient);
     select_font(dc.hdc, dc);
     return dc;
 }
@@ -129,8 +129,8 @@ void close_meter_dc(HWND hWnd, MeterDc& dc) {
 }
 
 void draw_error_text(gdi::HDC hdc, uint8_t Error, int16_t x) {
-    const RECT& a = disp.level_bars;
-    const int16_t th = disp.texthight;
+    const RECT& a = meter_display.level_bars;
+    const int16_t th = meter_display.texthight;
     const char* text = Error == 7 ? "<<< No Lock Error >>>" : "<<< Receive Error >>>";
     const RECT box = {a.left, int16_t(a.top - (3 * th) / 2), a.right, int16_t(a.top - th / 2)};
     gdi::set_text_align(hdc, gdi::TA_CENTER | gdi::TA_TOP);

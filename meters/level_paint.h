@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// Repaints the whole client area and sets the layout in disp; nbars 4 (RMS) or 2 (peak).
+// Repaints the whole client area and sets the layout in meter_display; nbars 4 (RMS) or 2 (peak).
 void paint_level_meter(HWND hWnd, int nbars);
 
 // A context on the window set up as the paint sets it up: button-face background, text mapping

@@ -24,7 +24,7 @@ void reset_level_peak() {
 void draw_peak_levels(HWND hWnd, const LevelMeterState& s, bool error) {
     MeterDc dc = open_meter_dc(hWnd);
     if (!dc.hdc) return; // the record is processed but not drawn
-    const MeterDisplay& d = disp;
+    const MeterDisplay& d = meter_display;
     const int16_t left = d.level_bars.left;
     if (error) {
         if (!d.noxleg) draw_error_text(dc.hdc, s.Error, int16_t(left + 2 * d.barbr));

@@ -1,5 +1,5 @@
 // Level Meter Setup arithmetic: rounding, limits, arrow steps, the hold-time text and the commit.
-#include "meters/lm_setup.h"
+#include "meters/lm_setup_math.h"
 
 #include "base/settings.h"
 

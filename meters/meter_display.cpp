@@ -1,8 +1,8 @@
 // The shared display values of the level displays.
 #include "meters/meter_display.h"
 
-MeterDisplay disp;
+MeterDisplay meter_display;
 
 void reset_meter_display() {
-    disp = MeterDisplay{};
+    meter_display = MeterDisplay{};
 }

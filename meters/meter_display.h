@@ -15,5 +15,5 @@ struct MeterDisplay {
     int16_t noxleg = 0;                 // no room for legends and value texts
     int16_t noyscd = 0;                 // no room for scale labels
 };
-extern MeterDisplay disp;
+extern MeterDisplay meter_display;
 void reset_meter_display();

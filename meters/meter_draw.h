@@ -1,6 +1,6 @@
 // Drawing primitives of the level meters: bar, level text, peak-hold marker and dB scale. They
 // draw into a context that the caller has set up (text mapping, origin at the lower left,
-// font, background colour) and read the scale settings and disp.texthight.
+// font, background colour) and read the scale settings and meter_display.texthight.
 #pragma once
 
 #include "platform/gdi.h"

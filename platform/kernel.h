@@ -24,6 +24,10 @@ bool make_directories(const std::string& path);
 std::string module_file_name();
 // Directory of the running program (where "KIV1.HLP" lives).
 std::string module_directory();
+// A data file of the programs ("KIV1.HLP", "level16.dsk"): beside the running program when it is
+// there (the build tree, an installation by kivsetup), else in the installed data directory
+// relative to the program (bin/../share/kiv1). The path beside the program when neither exists.
+std::string program_data_file(const std::string& name);
 
 // Writes data to a temporary file beside path, flushes it to disk and renames it over path, so
 // that a crash or a full disk leaves the previous file intact. false on any failure, with the

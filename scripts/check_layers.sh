@@ -12,11 +12,12 @@ declare -A allowed=(
   [link]="platform resources base link"
   [meters]="platform resources base link meters"
   [chstatus]="platform resources base link meters chstatus"
-  [analyser]="platform resources base link meters chstatus analyser"
-  [shell]="platform resources base link meters chstatus analyser shell"
+  [analyser]="platform resources base link meters chstatus analyser document"
+  [document]="platform resources base link meters chstatus analyser document"
+  [shell]="platform resources base link meters chstatus analyser document shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
-  [tools]="platform resources base link meters chstatus analyser tools"
+  [tools]="platform resources base link meters chstatus analyser document tools"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
 )
 

@@ -3,7 +3,7 @@
 
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "platform/user.h"
@@ -41,8 +41,8 @@ bool Control_FileViewer(HWND, HWND hCtl, UINT message, WPARAM wParam, LPARAM lPa
 
 void LinkBack_Analyser(HWND hWnd) {
     const AnalyserControls& a = analyser_controls;
-    if (analyser.AcqState != 1) return;
-    analyser.AcqState = 2;
+    if (analyser.AcqState != kAcqRunning) return;
+    analyser.AcqState = kAcqStopped;
     user::enable_window(a.hStartBtn, false);
     user::enable_window(a.hStopBtn, false);
     user::enable_window(a.hResetBtn, true);

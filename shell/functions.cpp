@@ -2,7 +2,7 @@
 #include "shell/functions.h"
 
 #include "analyser/analyser.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"

@@ -3,7 +3,7 @@
 // else in the program knows which function does what.
 #pragma once
 
-#include "analyser/printing.h"
+#include "document/printing.h"
 #include "base/program.h"
 #include "link/images.h"
 #include "platform/types.h"

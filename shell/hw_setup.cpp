@@ -29,7 +29,7 @@ void test_configuration(HWND hDlg) {
         uint16_t demo = program.DemoMode;
         program.DemoMode = 0;
         int16_t result = StartLink(hDlg, function_link(program.functsel));
-        bool answered = result == 0 && com.RS232activ == 1;
+        bool answered = result == 0 && serial_link.RS232activ == 1;
         program.DemoMode = uint16_t(demo | program.DemoMode);
         if (answered) user::message_box(hDlg, "DSP responds correctly!", kProgramCaption, MB_OK);
     }

@@ -1,5 +1,5 @@
 // Level Meter Setup (LMSETUP): meter scale, warning level, peak hold time and overload count.
-#include "meters/lm_setup.h"
+#include "meters/lm_setup_math.h"
 
 #include "base/settings.h"
 #include "platform/user.h"

@@ -1,7 +1,7 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
-#include "analyser/file_commands.h"
-#include "analyser/printing.h"
+#include "document/file_commands.h"
+#include "document/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
@@ -146,7 +146,7 @@ LRESULT repaint_or_pass(HWND hWnd, bool changed, UINT message, WPARAM wParam, LP
 } // namespace
 
 bool accept_comm_notify(WPARAM wParam, LPARAM lParam) {
-    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && com.idComDev >= 0 && wParam == WPARAM(com.idComDev);
+    return LOWORD(uint32_t(lParam)) == CN_RECEIVE && serial_link.idComDev >= 0 && wParam == WPARAM(serial_link.idComDev);
 }
 
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

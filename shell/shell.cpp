@@ -1,7 +1,7 @@
 // Shell state and the program entry: the window class, the main window and the message loop.
 #include "shell/shell.h"
 
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "platform/gdi.h"
 
 ShellState shell;

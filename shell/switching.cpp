@@ -46,7 +46,7 @@ void select_none(HWND hWnd) {
 
 // The watchdog's restart of the link; a link that does not come back stops the function.
 void restart_link(HWND hWnd, const FunctionRow& row) {
-    if (!com.RS232activ) return;
+    if (!serial_link.RS232activ) return;
     wait();
     EndComm();
     if (StartLink(hWnd, row.link) == 0) {

@@ -43,7 +43,7 @@ protected:
         win.map_port(2, unit->link());
         program.functsel = function;
         ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-        ASSERT_EQ(com.RS232activ, 1);
+        ASSERT_EQ(serial_link.RS232activ, 1);
     }
     // How often the text was drawn on the window.
     size_t count(const std::string& text) {
@@ -61,8 +61,8 @@ private:
         return r;
     }
     static LRESULT proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && com.idComDev >= 0 &&
-            w == WPARAM(com.idComDev) && receiver()) {
+        if (m == WM_COMMNOTIFY && LOWORD(uint32_t(l)) == CN_RECEIVE && serial_link.idComDev >= 0 &&
+            w == WPARAM(serial_link.idComDev) && receiver()) {
             receiver()(h);
             return 0;
         }

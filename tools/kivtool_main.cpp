@@ -1,5 +1,6 @@
 // kivtool: command-line access to the analyser's ".erl" files and the channel status blocks,
 // over the same file and decoding code as KIV1APP.
+#include "platform/program_options.h"
 #include "tools/verbs.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ namespace {
 const KivtoolVerb* const kGroups[] = {kErlVerbs, kCstVerbs};
 
 void print_usage(std::FILE* to) {
-    std::fputs("usage: kivtool VERB ARGUMENTS\n\n", to);
+    std::fputs("usage: kivtool VERB ARGUMENTS\n       kivtool --help | --version\n\n", to);
     for (const KivtoolVerb* group : kGroups)
         for (const KivtoolVerb* v = group; v->name; ++v)
             std::fprintf(to, "  kivtool %s %s\n      %s\n", v->name, v->usage, v->summary);
@@ -26,6 +27,14 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         print_usage(stdout);
         return 0;
+    }
+    if (!std::strcmp(argv[1], "--version") || !std::strcmp(argv[1], "-V")) {
+        program_options::print_version({"kivtool", ""});
+        return 0;
+    }
+    if (argv[1][0] == '-') {
+        std::fprintf(stderr, "kivtool: unknown option \"%s\" (see kivtool --help)\n", argv[1]);
+        return 2;
     }
     for (const KivtoolVerb* group : kGroups)
         for (const KivtoolVerb* v = group; v->name; ++v)

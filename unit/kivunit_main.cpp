@@ -1,5 +1,6 @@
 // kivunit: serves a pty as the measuring unit; wakes for the line settings' change reports (the
 // DTR pulse and the modes), for what the PC sends and for the times the unit sends.
+#include "platform/program_options.h"
 #include "unit/live_capture.h"
 #include "unit/net_line.h"
 #include "unit/options.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     }
     if (opt.help) {
         fputs(unit::help_text(), stdout);
+        return 0;
+    }
+    if (opt.version) {
+        program_options::print_version({"kivunit", ""});
         return 0;
     }
 

@@ -86,6 +86,7 @@ const char* help_text() {
            "  --stall-capture MS  (for tests) a second after the start, the captures' reader\n"
            "                      stalls once for MS ms, as an overloaded machine's would\n"
            "  --help              this text\n"
+           "  --version           the version\n"
            "\n"
            "signals (SIGNAL), sampled at 48 kHz:\n"
            "  sine:LEVEL[:FREQ]   a tone, LEVEL its peak in dBFS (above 0 it clips at full scale),\n"
@@ -211,6 +212,8 @@ bool parse_args(int argc, char** argv, Options& o, std::string& error) {
             }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version" || a == "-V") {
+            o.version = true;
         } else {
             error = "unknown option " + a + " (see --help)";
             return false;

@@ -29,6 +29,7 @@ struct Options {
     bool loop = false;              // the modifier's input follows its last good output block
     unsigned stall_capture_ms = 0; // test seam: the capture's reader stalls once, a second in
     bool help = false;
+    bool version = false;
 };
 
 // Fills o from the arguments; false with a message for a bad one.

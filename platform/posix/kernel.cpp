@@ -140,6 +140,15 @@ std::string module_directory() {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string program_data_file(const std::string& name) {
+    const std::string dir = module_directory();
+    std::string beside = (dir == "/" ? "" : dir) + "/" + name;
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+    std::string installed = (dir == "/" ? "" : dir) + "/" KIV_DATA_FROM_PROGRAM "/" + name;
+    if (access(installed.c_str(), F_OK) == 0) return installed;
+    return beside;
+}
+
 bool replace_file(const std::string& path, const void* data, size_t size, int* error) {
     auto fail = [error](int code) {
         if (error) *error = code;

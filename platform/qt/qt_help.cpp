@@ -1,11 +1,13 @@
 // The help viewer: the program's HTML help file in a window of its own, opened at an anchor per
 // context number, with Contents, Back and Forward, a find bar, and Escape or Ctrl+W to close it.
 #include "platform/help.h"
+#include "platform/kernel.h"
 #include "platform/qt/qt_internal.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -281,7 +283,7 @@ bool win_help(HWND owner, const char* file, uint16_t command, uint32_t data) {
         return true;
     }
     if (!file || !QCoreApplication::instance()) return false;
-    QString path = QDir(QCoreApplication::applicationDirPath()).filePath(qtp::from_ansi(file));
+    QString path = QFile::decodeName(kernel::program_data_file(file).c_str());
     QString fragment = command == HELP_CONTEXT ? QStringLiteral("context-%1").arg(data) : QString();
     return qtp::show_help(owner, path, fragment);
 }

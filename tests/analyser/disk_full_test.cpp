@@ -1,6 +1,6 @@
 // A disk that fills while an analyser or channel status file is saved: the old file stays byte for
 // byte, no temporary file is left, the user is told, and the data stays unsaved.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "platform/kernel.h"
 #include "tests/analyser/file_fixture.h"
 

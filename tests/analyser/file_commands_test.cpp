@@ -1,6 +1,6 @@
 // File Open, Save and Save As of the analyser and the file viewer: the bytes written, what a
 // loaded file leaves, the names and questions, and saves that fail.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/settings.h"
 #include "chstatus/cst_file.h"
 #include "tests/analyser/file_fixture.h"

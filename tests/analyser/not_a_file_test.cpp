@@ -1,6 +1,6 @@
 // Opening something that is not a file as an analyser or channel status file: a FIFO without a
 // writer and a device that never ends are refused at once with a message, and nothing changes.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "tests/analyser/file_fixture.h"
 
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "analyser/statistics_dialogs.h"
 #include "analyser_pty.h"
 #include "base/file_state.h"

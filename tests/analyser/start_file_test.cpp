@@ -1,7 +1,7 @@
 // KIV1APP FILE.erl: the program starts as before and then shows the file in the file viewer; the
 // step bar browses a loaded file up to step 5999.
 #include "analyser/analyser.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The statistics and comment dialogs: what they show, what OK and Cancel take, and the flags.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "analyser/statistics_dialogs.h"
 #include "analyser/statistics_text.h"
 #include "tests/analyser/file_fixture.h"

@@ -208,17 +208,17 @@ int16_t drawn_right_edge(HWND hwnd) {
 }
 
 TEST_F(ChStatusDisplayTest, PaintCentresOrScrollsAndSetsTheWindowsBars) {
-    page.hpos = 30;
+    page_scroll.hpos = 30;
     Paint_ChStatus(hwnd);
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_HORZ));
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_VERT));
-    EXPECT_EQ(page.hpos, 0);
+    EXPECT_EQ(page_scroll.hpos, 0);
     EXPECT_EQ(drawn_right_edge(hwnd), 872);
     EXPECT_FALSE(headless::invalid(hwnd));
 
     client(700, 300);
-    page.hpos = 100;
-    page.vpos = 40;
+    page_scroll.hpos = 100;
+    page_scroll.vpos = 40;
     headless::clear_draw_ops(hwnd);
     Paint_ChStatus(hwnd);
     EXPECT_TRUE(headless::scroll_bar_shown(hwnd, SB_HORZ));
@@ -226,10 +226,10 @@ TEST_F(ChStatusDisplayTest, PaintCentresOrScrollsAndSetsTheWindowsBars) {
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_HORZ), 100);
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_VERT), 40);
     EXPECT_EQ(drawn_right_edge(hwnd), 700 - 8);
-    EXPECT_EQ(page.hline, 26);
-    EXPECT_EQ(page.hpage, 1166);
-    EXPECT_EQ(page.vline, 24);
-    EXPECT_EQ(page.vpage, 300);
+    EXPECT_EQ(page_scroll.hline, 26);
+    EXPECT_EQ(page_scroll.hpage, 1166);
+    EXPECT_EQ(page_scroll.vline, 24);
+    EXPECT_EQ(page_scroll.vpage, 300);
     // The paint erases and draws the grid only; the texts come with the next record.
     EXPECT_EQ(headless::texts(hwnd).size(), 0u);
     EXPECT_EQ(headless::draw_ops(hwnd).front().kind, DrawOp::FillRect);
@@ -248,16 +248,16 @@ TEST_F(ChStatusDisplayTest, PaintCentresOrScrollsAndSetsTheWindowsBars) {
     Paint_ChStatus(hwnd);
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_HORZ));
     EXPECT_FALSE(headless::scroll_bar_shown(hwnd, SB_VERT));
-    EXPECT_EQ(page.hpage, 0);
-    EXPECT_EQ(page.vpage, 0);
+    EXPECT_EQ(page_scroll.hpage, 0);
+    EXPECT_EQ(page_scroll.vpage, 0);
 }
 
 TEST_F(ChStatusDisplayTest, StoppingLeavesNoPageForTheKeys) {
     client(700, 300);
-    page.hpos = 40;
+    page_scroll.hpos = 40;
     Paint_ChStatus(hwnd);
-    ASSERT_GT(page.hpage, 0);
-    ASSERT_GT(page.vpage, 0);
+    ASSERT_GT(page_scroll.hpage, 0);
+    ASSERT_GT(page_scroll.vpage, 0);
     reset_shell_state();
     program.functsel = FUNC_CHSTATUS;
     End_Funct(hwnd);
@@ -368,7 +368,7 @@ TEST_F(ChStatusDisplayTest, UnreliableCellsAreGreyedInTheShadowColour) {
 
 TEST_F(ChStatusDisplayTest, PrinterTableKeepsTheCallersOriginAndBackground) {
     client(700, 300);
-    page.hpos = 100;
+    page_scroll.hpos = 100;
     Paint_ChStatus(hwnd); // the window's shift would be -60
     Demo_ChStatus(hwnd);
     headless::clear_draw_ops(hwnd);

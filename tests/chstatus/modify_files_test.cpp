@@ -1,5 +1,5 @@
 // The modifier's ".cst" files through File Open and Save: a long comment, a save that fails.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/cst_file.h"

@@ -1,6 +1,6 @@
 // The modifier end to end: kivunit's modifier program on a pty, the link started as for function
 // 5, the receive operation answering every record with the output block that the unit logs.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_dialogs.h"
@@ -129,14 +129,14 @@ TEST_F(ModifierOverPty, LoopShowsTheComposedBlockInTheInputTable) {
 TEST_F(ModifierOverPty, EveryGoodRecordIsAnsweredAndErrorsShowAfterTwo) {
     linktest::PtyPair pty;
     win.map_port(3, pty.slave());
-    com.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
-    ASSERT_GE(com.idComDev, 0);
+    serial_link.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
+    ASSERT_GE(serial_link.idComDev, 0);
     program.functsel = FUNC_MODIFIER;
     Init_ChModify();
     Paint_ChModify(hwnd);
     auto queued = [] {
         comm::COMSTAT st;
-        comm::get_comm_error(com.idComDev, &st);
+        comm::get_comm_error(serial_link.idComDev, &st);
         return st.cbInQue;
     };
     // An input record with byte 1 of both blocks set; a bad one has a wrong check byte.
@@ -173,8 +173,8 @@ TEST_F(ModifierOverPty, EveryGoodRecordIsAnsweredAndErrorsShowAfterTwo) {
     char t[CH_VALUE_LEN];
     ChModify_OutText(OutState, 0, 5, t);
     EXPECT_STREQ(t, "General");
-    comm::close_comm(com.idComDev);
-    com.idComDev = -1;
+    comm::close_comm(serial_link.idComDev);
+    serial_link.idComDev = -1;
 }
 
 } // namespace

@@ -111,23 +111,23 @@ protected:
 };
 
 TEST_F(PageScrollWindowTest, ScrollBarPositionIsWrittenBackInEveryCase) {
-    page = {30, 60, 10, 20, 50, 50};
+    page_scroll = {30, 60, 10, 20, 50, 50};
     // The bar shows another position: the handler puts back the state's, changed or not.
     user::set_scroll_pos(hwnd, SB_HORZ, 77, false);
     EXPECT_FALSE(Scroll_Page(hwnd, WM_HSCROLL, SB_THUMBTRACK, MAKELPARAM(90, 0)));
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_HORZ), 30);
     EXPECT_TRUE(Scroll_Page(hwnd, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(90, 0)));
-    EXPECT_EQ(page.hpos, 90);
+    EXPECT_EQ(page_scroll.hpos, 90);
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_HORZ), 90);
     EXPECT_TRUE(Scroll_Page(hwnd, WM_VSCROLL, SB_LINEDOWN, 0));
-    EXPECT_EQ(page.vpos, 80);
+    EXPECT_EQ(page_scroll.vpos, 80);
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_VERT), 80);
-    EXPECT_EQ(page.hpos, 90);
+    EXPECT_EQ(page_scroll.hpos, 90);
     EXPECT_FALSE(Scroll_Page(hwnd, WM_KEYDOWN, SB_LINEDOWN, 0));
 }
 
 TEST_F(PageScrollWindowTest, KeysSetBothBarsOnlyWhenSomethingChanged) {
-    page = {50, 0, 10, 0, 60, 0}; // only the horizontal direction overflows
+    page_scroll = {50, 0, 10, 0, 60, 0}; // only the horizontal direction overflows
     user::set_scroll_pos(hwnd, SB_HORZ, 11, false);
     EXPECT_FALSE(Key_Page(hwnd, VK_NEXT));
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_HORZ), 11);
@@ -138,7 +138,7 @@ TEST_F(PageScrollWindowTest, KeysSetBothBarsOnlyWhenSomethingChanged) {
     EXPECT_EQ(user::get_scroll_pos(hwnd, SB_VERT), 100);
 
     // A window larger than the page: no key does anything.
-    page = {0, 0, 10, 20, 0, 0};
+    page_scroll = {0, 0, 10, 20, 0, 0};
     for (WPARAM vk = VK_PRIOR; vk <= VK_DOWN; ++vk) EXPECT_FALSE(Key_Page(hwnd, vk)) << vk;
 }
 

@@ -72,12 +72,12 @@ TEST_F(ChStatusOverPty, ThreeNoLockRecordsShowTheError) {
 TEST_F(ChStatusOverPty, EveryNotificationFeedsTheWatchdogAndDrainsTheQueue) {
     PtyPair pty;
     win.map_port(3, pty.slave());
-    com.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
-    ASSERT_GE(com.idComDev, 0);
+    serial_link.idComDev = int16_t(comm::open_comm("COM3", 4096, 16));
+    ASSERT_GE(serial_link.idComDev, 0);
     Paint_ChStatus(hwnd);
     auto queued = [] {
         comm::COMSTAT st;
-        comm::get_comm_error(com.idComDev, &st);
+        comm::get_comm_error(serial_link.idComDev, &st);
         return st.cbInQue;
     };
 
@@ -99,8 +99,8 @@ TEST_F(ChStatusOverPty, EveryNotificationFeedsTheWatchdogAndDrainsTheQueue) {
     Rec_ChStatus(hwnd);
     EXPECT_EQ(queued(), 0);
     EXPECT_EQ(count("Measured s/f"), 2u);
-    comm::close_comm(com.idComDev);
-    com.idComDev = -1;
+    comm::close_comm(serial_link.idComDev);
+    serial_link.idComDev = -1;
 }
 
 } // namespace

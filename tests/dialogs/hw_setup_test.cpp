@@ -123,8 +123,8 @@ TEST_F(HwSetup, TestWithoutUnitRestoresThePort) {
     EXPECT_STREQ(settings.COMPort, "COM2");
     EXPECT_STREQ(settings.COMBaud, "19200");
     EXPECT_EQ(program.DemoMode, 0);
-    EXPECT_EQ(com.idComDev, -1);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.idComDev, -1);
+    EXPECT_EQ(serial_link.RS232activ, 0);
 }
 
 // Without the unit the test is no success, whatever the demo mode: accepting the demo question

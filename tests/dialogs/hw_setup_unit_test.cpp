@@ -57,8 +57,8 @@ TEST_F(HwSetupUnit, AnsweringUnitIsReportedAndTheSettingsStay) {
     EXPECT_EQ(box.flags & MB_BUTTONS_MASK, MB_OK);
     EXPECT_STREQ(settings.COMPort, "COM2");
     EXPECT_STREQ(settings.COMBaud, "19200");
-    EXPECT_EQ(com.idComDev, -1);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.idComDev, -1);
+    EXPECT_EQ(serial_link.RS232activ, 0);
     // the test program at the selected rate, then the idle program on the same port
     ASSERT_TRUE(unit->wait_event([](const linktest::Event& e) { return e.at("ev") == "boot" && e.at("program") == "idle"; }, 5000));
     std::vector<linktest::Event> b = boots();

@@ -1,5 +1,5 @@
 // Level Meter Setup arithmetic: 20 dB rounding, limits, arrow steps, hold-time text and commit.
-#include "meters/lm_setup.h"
+#include "meters/lm_setup_math.h"
 
 #include <gtest/gtest.h>
 

@@ -66,7 +66,7 @@ HWND FaultRun::start_program() {
 void FaultRun::select(const FunctionCase& f) {
     headless::command(hwnd, f.command);
     EXPECT_EQ(program.functsel, f.functsel);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     clear_drawn();
     EXPECT_TRUE(headless::pump_until([this] { return drawn(); }, 30000)) << "no record drawn";
 }
@@ -161,14 +161,14 @@ size_t frames_passing_check(const std::vector<uint8_t>& bytes, size_t check_pos)
 }
 
 bool FaultRun::take_in(size_t bytes, int timeout_ms) {
-    return headless::pump_until([bytes] { return comm::bytes_taken(com.idComDev) >= bytes; }, timeout_ms);
+    return headless::pump_until([bytes] { return comm::bytes_taken(serial_link.idComDev) >= bytes; }, timeout_ms);
 }
 
 bool FaultRun::take_in_chunks(const std::string& what, size_t n, int timeout_ms) {
     return headless::pump_until(
         [&] {
             const size_t bytes = sent_through(what, n);
-            return bytes > 0 && comm::bytes_taken(com.idComDev) >= bytes;
+            return bytes > 0 && comm::bytes_taken(serial_link.idComDev) >= bytes;
         },
         timeout_ms);
 }
@@ -191,13 +191,13 @@ size_t FaultRun::count(const char* ev, size_t from) {
 }
 
 ReaderWakeups::ReaderWakeups()
-    : wakeups_(comm::reader_wakeups(com.idComDev)), bytes_(comm::bytes_taken(com.idComDev)), start_s_(now_s()) {}
+    : wakeups_(comm::reader_wakeups(serial_link.idComDev)), bytes_(comm::bytes_taken(serial_link.idComDev)), start_s_(now_s()) {}
 
-uint64_t ReaderWakeups::seen() const { return comm::reader_wakeups(com.idComDev) - wakeups_; }
+uint64_t ReaderWakeups::seen() const { return comm::reader_wakeups(serial_link.idComDev) - wakeups_; }
 
 uint64_t ReaderWakeups::allowed() const {
     const double ticks = (now_s() - start_s_) * 1000.0 / comm::kReaderTickMs;
-    return (comm::bytes_taken(com.idComDev) - bytes_) + uint64_t(2 * ticks) + 50;
+    return (comm::bytes_taken(serial_link.idComDev) - bytes_) + uint64_t(2 * ticks) + 50;
 }
 
 } // namespace faults

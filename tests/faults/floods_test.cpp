@@ -65,7 +65,7 @@ protected:
                 ++chance_frames;
             EXPECT_LE(wakeups.seen(), wakeups.allowed());
             EXPECT_EQ(program.functsel, fc.functsel);
-            EXPECT_EQ(com.RS232activ, 1);
+            EXPECT_EQ(serial_link.RS232activ, 1);
             EXPECT_TRUE(headless::message_boxes().empty());
 
             for (const std::string& c : f.end) fault(c);

@@ -5,7 +5,7 @@
 #include "analyser/analyser_record.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_format.h"
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
@@ -85,7 +85,7 @@ TEST_F(LinkLost, ARunningRecordingIsStoppedWithItsWarningAndKeepsItsSteps) {
         EXPECT_EQ(box.text, "DSP Communication Failure.\nData Acquisition Stopped!");
         EXPECT_EQ(box.flags, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_EQ(program.functsel, FUNC_ANALYSER);
-        EXPECT_EQ(com.RS232activ, 1);
+        EXPECT_EQ(serial_link.RS232activ, 1);
         EXPECT_TRUE(restart_booted("analyser"));
         EXPECT_EQ(analyser.AcqState, 2);
         EXPECT_FALSE(user::is_window_enabled(analyser_controls.hStartBtn));
@@ -138,7 +138,7 @@ protected:
             ASSERT_GT(count("boot"), boots) << "no restart";
             EXPECT_TRUE(restart_booted(fc->program));
             EXPECT_EQ(program.functsel, fc->functsel);
-            EXPECT_EQ(com.RS232activ, 1);
+            EXPECT_EQ(serial_link.RS232activ, 1);
             EXPECT_TRUE(headless::message_boxes().empty());
             clear_drawn();
             EXPECT_TRUE(headless::pump_until([this] { return drawn(); }, 30000)) << "no records after the restart";

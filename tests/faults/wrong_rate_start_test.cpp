@@ -24,7 +24,7 @@ TEST_F(WrongRateStart, TheFunctionRunsAcceptingNothingAndTheWatchdogRestarts) {
         start_program();
         headless::command(hwnd, IDM_RMS);
         ASSERT_EQ(program.functsel, FUNC_RMS);
-        ASSERT_EQ(com.RS232activ, 1);
+        ASSERT_EQ(serial_link.RS232activ, 1);
         clear_drawn();
         ASSERT_TRUE(take_in_chunks(std::string("record at ") + rate, 10));
         EXPECT_FALSE(drawn());

@@ -49,15 +49,15 @@ struct SimulatedUnit {
         for (ssize_t n; (n = pty.read(buf, sizeof buf)) >= 0;)
             if (n > 0) u->received(buf, size_t(n), t);
         const std::vector<uint8_t> out = u->tick(t);
-        if (out.empty() || com.idComDev < 0) return;
+        if (out.empty() || serial_link.idComDev < 0) return;
         comm::COMSTAT before;
-        comm::get_comm_error(com.idComDev, &before);
+        comm::get_comm_error(serial_link.idComDev, &before);
         pty.write(out.data(), out.size());
         const size_t want = std::min<size_t>(before.cbInQue + out.size(), 4096);
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (;;) {
             comm::COMSTAT st;
-            comm::get_comm_error(com.idComDev, &st);
+            comm::get_comm_error(serial_link.idComDev, &st);
             if (st.cbInQue >= want) return;
             if (std::chrono::steady_clock::now() > give_up) {
                 lost = true;
@@ -117,7 +117,7 @@ class AnswerDeadline : public FreshLink {
 
 TEST_F(AnswerDeadline, AnAnswerAfter55msIsTaken) {
     ASSERT_EQ(start(55.0), 0);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     EXPECT_TRUE(headless::message_boxes().empty());
     EXPECT_EQ(boots(), std::vector<std::string>{"peak"}); // on the first try
     EXPECT_FALSE(sim->lost);
@@ -126,7 +126,7 @@ TEST_F(AnswerDeadline, AnAnswerAfter55msIsTaken) {
 TEST_F(AnswerDeadline, AnAnswerAfter65msIsRefused) {
     headless::answer_message_boxes({IDOK, IDNO});
     EXPECT_EQ(start(65.0), 2);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.RS232activ, 0);
     ASSERT_EQ(headless::message_boxes().size(), 2u);
     EXPECT_EQ(headless::message_boxes()[0].text,
               "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!");

@@ -125,8 +125,8 @@ void Link::start_every_program(double min_reset_ms) {
         size_t from = mark();
         g_notifications = 0;
         ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-        EXPECT_EQ(com.RS232activ, 1);
-        EXPECT_EQ(com.idComDev, 2);
+        EXPECT_EQ(serial_link.RS232activ, 1);
+        EXPECT_EQ(serial_link.idComDev, 2);
         EXPECT_EQ(program.WatchdogCT, 0);
         ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000, from));
         expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros, min_reset_ms);
@@ -134,8 +134,8 @@ void Link::start_every_program(double min_reset_ms) {
             EXPECT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
         }
         EndComm();
-        EXPECT_EQ(com.idComDev, -1);
-        EXPECT_EQ(com.RS232activ, 0);
+        EXPECT_EQ(serial_link.idComDev, -1);
+        EXPECT_EQ(serial_link.RS232activ, 0);
     }
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(program.DemoMode, 0);
@@ -168,22 +168,22 @@ TEST_F(Link, StartsEveryProgramOverTheNetwork) {
 // cxmit sends has left the queue when it returns.
 TEST_F(Link, OverTheNetworkEachByteLeavesTheQueueBeforeTheNext) {
     start_unit({"--listen", "tcp:0"});
-    com.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
-    ASSERT_EQ(com.idComDev, 2);
+    serial_link.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
+    ASSERT_EQ(serial_link.idComDev, 2);
     set_port_mode("1200,n,8,2"); // 9.2 ms a byte: 1000 bytes take over nine seconds
     const std::vector<uint8_t> block(1000, 0x55);
-    ASSERT_EQ(comm::write_comm(com.idComDev, block.data(), int(block.size())), 1000);
+    ASSERT_EQ(comm::write_comm(serial_link.idComDev, block.data(), int(block.size())), 1000);
     comm::COMSTAT st;
-    comm::get_comm_error(com.idComDev, &st);
+    comm::get_comm_error(serial_link.idComDev, &st);
     EXPECT_GT(st.cbOutQue, 0);
-    EXPECT_EQ(comm::wait_transmit_empty(com.idComDev, 1), 1);
-    comm::flush_comm(com.idComDev, 0);
-    EXPECT_EQ(comm::wait_transmit_empty(com.idComDev, 0), 0);
+    EXPECT_EQ(comm::wait_transmit_empty(serial_link.idComDev, 1), 1);
+    comm::flush_comm(serial_link.idComDev, 0);
+    EXPECT_EQ(comm::wait_transmit_empty(serial_link.idComDev, 0), 0);
 
     set_download_mode();
     for (int i = 0; i < 40; ++i) {
         cxmit(uint8_t(i));
-        comm::get_comm_error(com.idComDev, &st);
+        comm::get_comm_error(serial_link.idComDev, &st);
         ASSERT_EQ(st.cbOutQue, 0) << "byte " << i;
     }
     EXPECT_EQ(comm::wait_transmit_empty(3, 0), comm::IE_NOPEN); // no such open port
@@ -193,7 +193,7 @@ TEST_F(Link, SecondTryAnswers) {
     start_unit({"--answer-second-try"});
     program.functsel = FUNC_RMS;
     ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000));
     auto boots = events("boot");
     ASSERT_EQ(boots.size(), 2u); // the first try's download is repeated in full
@@ -210,8 +210,8 @@ TEST_F(Link, OneByteIsNoAnswer) {
     program.functsel = FUNC_PEAK;
     headless::answer_message_boxes({IDOK, IDNO});
     EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 2);
-    EXPECT_EQ(com.idComDev, -1);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.idComDev, -1);
+    EXPECT_EQ(serial_link.RS232activ, 0);
     EXPECT_EQ(program.DemoMode, 0);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].text, kNoAnswerText);
@@ -262,8 +262,8 @@ TEST_F(Link, APortInUseOffersTheDemo) {
         program.DemoMode = 0;
         program.functsel = FUNC_ANALYSER;
         EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), c.result);
-        EXPECT_EQ(com.idComDev, -1);
-        EXPECT_EQ(com.RS232activ, 0);
+        EXPECT_EQ(serial_link.idComDev, -1);
+        EXPECT_EQ(serial_link.RS232activ, 0);
         EXPECT_EQ(program.DemoMode, c.demo);
         EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), c.timer);
         ASSERT_EQ(boxes().size(), 2u);
@@ -287,7 +287,7 @@ TEST_F(Link, DemoModeStartsWithoutThePort) {
     EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
     EXPECT_EQ(kernel::get_tick_count(), 3000u); // 2 s
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
     EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), 50);
 }
 
@@ -295,16 +295,16 @@ TEST_F(Link, ClosedLinkAndMissingPortAreQuiet) {
     headless::use_fake_clock(500);
     EndComm(); // nothing open: no reset, no wait
     EXPECT_EQ(kernel::get_tick_count(), 500u);
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
 
     win.map_port(2, win.path() + "/no-such-device");
     BootIdle();
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
     PtyPair pty;
     win.map_port(2, pty.slave());
     PortHolder other(pty.slave());
     BootIdle();
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
     EXPECT_TRUE(boxes().empty());
     EXPECT_TRUE(headless::beeps().empty());
     EXPECT_EQ(kernel::get_tick_count(), 500u);
@@ -313,7 +313,7 @@ TEST_F(Link, ClosedLinkAndMissingPortAreQuiet) {
 TEST_F(Link, BootIdleSendsTheIdleProgram) {
     start_unit();
     BootIdle();
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 2000));
     auto boots = events("boot");
     EXPECT_EQ(boots[0]["program"], "idle");
@@ -366,7 +366,7 @@ TEST_F(Link, AMuteOrRefusingServerIsAPortNotAvailable) {
         headless::answer_message_boxes({IDOK, IDNO});
         program.functsel = FUNC_RMS;
         EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 1);
-        EXPECT_EQ(com.idComDev, -1);
+        EXPECT_EQ(serial_link.idComDev, -1);
         ASSERT_EQ(boxes().size(), 2u);
         EXPECT_EQ(boxes()[0].text, kPortText);
         EXPECT_NE(boxes()[1].text.find("demo mode"), std::string::npos);
@@ -379,20 +379,20 @@ TEST_F(Link, AServerThatGoesAwayMidRecordLeavesAClosedPort) {
     start_unit({"--listen", "tcp:0"});
     program.functsel = FUNC_RMS;
     ASSERT_EQ(StartLink(hwnd, function_link(program.functsel)), 0);
-    ASSERT_EQ(com.RS232activ, 1);
+    ASSERT_EQ(serial_link.RS232activ, 1);
     ASSERT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
     unit.reset(); // kivunit ends: its connection closes, part of a record may be on the way
     EXPECT_TRUE(wait_for(
         [] {
             uint8_t b[64];
-            while (comm::read_comm(com.idComDev, b, sizeof b) > 0) {
+            while (comm::read_comm(serial_link.idComDev, b, sizeof b) > 0) {
             }
-            return (comm::get_comm_error(com.idComDev, nullptr) & comm::CE_IOE) != 0;
+            return (comm::get_comm_error(serial_link.idComDev, nullptr) & comm::CE_IOE) != 0;
         },
         3000));
     uint8_t b;
-    EXPECT_EQ(comm::read_comm(com.idComDev, &b, 1), 0);
-    EXPECT_EQ(comm::get_comm_error(com.idComDev, nullptr), 0); // reported once
+    EXPECT_EQ(comm::read_comm(serial_link.idComDev, &b, 1), 0);
+    EXPECT_EQ(comm::get_comm_error(serial_link.idComDev, nullptr), 0); // reported once
     // A notification the reader posted for the last bytes, before it met the end, may still wait
     // in the queue: it is delivered first. After that nothing more may come.
     headless::pump_until([] { return false; }, 50);
@@ -400,5 +400,5 @@ TEST_F(Link, AServerThatGoesAwayMidRecordLeavesAClosedPort) {
     headless::pump_until([] { return false; }, 200);
     EXPECT_EQ(g_notifications, before);
     EndComm();
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
 }

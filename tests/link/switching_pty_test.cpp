@@ -45,7 +45,7 @@ TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 3000));
     headless::command(hWnd, IDM_RMS);
     ASSERT_EQ(program.functsel, FUNC_RMS);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     EXPECT_TRUE(checked(hWnd, IDM_RMS));
     EXPECT_TRUE(grayed(hWnd, IDM_HWSETUP));
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - RMS Level Meter");
@@ -55,7 +55,7 @@ TEST_F(Switching, SelectingTheRunningFunctionAgainLeavesTheUnitAlone) {
     headless::command(hWnd, IDM_RMS);
     headless::pump();
     EXPECT_EQ(program.functsel, FUNC_RMS);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     EXPECT_EQ(count("reset"), resets);
     EXPECT_EQ(count("boot"), boots);
     EXPECT_TRUE(headless::message_boxes().empty());
@@ -81,7 +81,7 @@ TEST_F(Switching, AUnitThatDoesNotAnswerAndNoDemoLeaveNoOperation) {
     EXPECT_EQ(headless::message_boxes()[1].caption, "OXA KIV 1");
     EXPECT_EQ(program.functsel, FUNC_NONE);
     EXPECT_EQ(program.DemoMode, 0);
-    EXPECT_EQ(com.idComDev, -1);
+    EXPECT_EQ(serial_link.idComDev, -1);
     EXPECT_FALSE(checked(hWnd, IDM_PEAK));
     EXPECT_FALSE(grayed(hWnd, IDM_HWSETUP));
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - No Operation");
@@ -95,7 +95,7 @@ TEST_F(Switching, AcceptingTheDemoRunsTheFunctionWithoutTheUnit) {
     headless::command(hWnd, IDM_RMS);
     EXPECT_EQ(program.functsel, FUNC_RMS);
     EXPECT_EQ(program.DemoMode, 1);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.RS232activ, 0);
     EXPECT_EQ(headless::timer_period(hWnd, program.ID_Demo), 50);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 - RMS Level Meter (Demo Mode)");
     // In demo mode the watchdog only counts.
@@ -117,7 +117,7 @@ TEST_F(Switching, AUnitThatVanishesWhileAFunctionRunsIsReportedByTheWatchdog) {
         HWND hWnd = start();
         headless::command(hWnd, c.command);
         ASSERT_EQ(program.functsel, c.functsel);
-        ASSERT_EQ(com.RS232activ, 1);
+        ASSERT_EQ(serial_link.RS232activ, 1);
         ASSERT_TRUE(unit->wait_event(
             [](const Event& e) { return e.at("ev") == "sent" && e.count("what") && e.at("what") == "record"; }, 3000));
         headless::pump_until([] { return false; }, 200); // the records are taken in
@@ -128,7 +128,7 @@ TEST_F(Switching, AUnitThatVanishesWhileAFunctionRunsIsReportedByTheWatchdog) {
         for (int tick = 0; tick < 300 && program.functsel != FUNC_NONE; ++tick)
             headless::fire_timer(hWnd, program.ID_Watchdog);
         EXPECT_EQ(program.functsel, FUNC_NONE);
-        EXPECT_EQ(com.idComDev, -1);
+        EXPECT_EQ(serial_link.idComDev, -1);
         bool told = false;
         for (const auto& box : headless::message_boxes())
             told |= box.text.rfind("Selected COM-Port is not available.", 0) == 0;

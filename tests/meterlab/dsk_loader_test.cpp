@@ -39,11 +39,11 @@ protected:
         reset_meterlab_state();
         headless::use_fake_clock(1000);
         win.map_port(2, pty.slave());
-        com.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
-        ASSERT_GT(com.idComDev, 0);
+        serial_link.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
+        ASSERT_GT(serial_link.idComDev, 0);
     }
     void TearDown() override {
-        if (com.idComDev > 0) comm::close_comm(com.idComDev);
+        if (serial_link.idComDev > 0) comm::close_comm(serial_link.idComDev);
         reset_system_state();
     }
     std::string write(const std::string& name, const std::string& text) {

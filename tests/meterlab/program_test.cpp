@@ -131,14 +131,14 @@ TEST_F(Meterlab, StartingTwiceDoesNothingTheSecondTime) {
     headless::command(hWnd, IDM_PEAK);
     ASSERT_EQ(lab.functsel, LAB_PEAK);
     ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "boot"; }, 8000));
-    const int16_t port = com.idComDev;
+    const int16_t port = serial_link.idComDev;
     headless::command(hWnd, IDM_PEAK);
-    EXPECT_EQ(com.idComDev, port);
+    EXPECT_EQ(serial_link.idComDev, port);
     EXPECT_EQ(events("boot"), 1u);
     headless::command(hWnd, IDM_NOOP);
     EXPECT_EQ(lab.functsel, LAB_NONE);
-    EXPECT_EQ(com.idComDev, 0);
-    EXPECT_EQ(com.RS232activ, 0);
+    EXPECT_EQ(serial_link.idComDev, 0);
+    EXPECT_EQ(serial_link.RS232activ, 0);
     EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 Testprogramm - No Operation");
     EXPECT_FALSE(user::menu_item_state(hWnd, IDM_HWSETUP).grayed);
 }
@@ -172,7 +172,7 @@ TEST_F(Meterlab, AFailedStartLeavesTheMeterOff) {
         EXPECT_EQ(boxes()[before].caption, c.caption);
         EXPECT_EQ(boxes()[before].flags, c.flags);
         EXPECT_EQ(lab.functsel, LAB_NONE);
-        EXPECT_EQ(com.idComDev, 0);
+        EXPECT_EQ(serial_link.idComDev, 0);
         EXPECT_FALSE(user::menu_item_state(hWnd, IDM_PEAK).checked);
         EXPECT_EQ(headless::window_text(hWnd), "OXA KIV 1 Testprogramm - No Operation");
     }
@@ -182,7 +182,7 @@ TEST_F(Meterlab, TheWatchdogRestartsTheLinkAtTheFourthTick) {
     with_dsk();
     start_unit();
     headless::command(hWnd, IDM_PEAK);
-    ASSERT_EQ(com.RS232activ, 1);
+    ASSERT_EQ(serial_link.RS232activ, 1);
     // The records wait unread: no notification is dispatched while the test ticks.
     for (int tick = 1; tick <= 3; ++tick) {
         headless::fire_timer(hWnd, lab.ID_Watchdog);
@@ -190,7 +190,7 @@ TEST_F(Meterlab, TheWatchdogRestartsTheLinkAtTheFourthTick) {
     }
     headless::fire_timer(hWnd, lab.ID_Watchdog); // the fourth: download again
     EXPECT_EQ(lab.WatchdogCT, 0);
-    EXPECT_EQ(com.RS232activ, 1);
+    EXPECT_EQ(serial_link.RS232activ, 1);
     EXPECT_TRUE(unit->wait_event([&](const Event&) { return events("boot") == 2; }, 8000));
 }
 

@@ -46,10 +46,10 @@ TEST_F(Meter, RmsPage) {
     client(800, 400);
     Paint_LevelRMS(hWnd);
     // Default font of the recorder: 16 pixels high, 8 wide.
-    EXPECT_EQ(disp.texthight, 16);
-    EXPECT_EQ(disp.level_bars, (RECT{300, -368, 556, -48}));
-    EXPECT_EQ(disp.barbr, 32);
-    EXPECT_EQ(disp.bars[1], (RECT{380, -368, 412, -48}));
+    EXPECT_EQ(meter_display.texthight, 16);
+    EXPECT_EQ(meter_display.level_bars, (RECT{300, -368, 556, -48}));
+    EXPECT_EQ(meter_display.barbr, 32);
+    EXPECT_EQ(meter_display.bars[1], (RECT{380, -368, 412, -48}));
     Texts want = kLabels;
     want.insert(want.end(), kRmsLegends.begin(), kRmsLegends.end());
     EXPECT_EQ(texts(), want);
@@ -186,7 +186,7 @@ TEST_F(Meter, TooSmallWindows) {
     for (const Case& c : cases) {
         client(c.cx, c.cy);
         Paint_LevelRMS(hWnd);
-        EXPECT_EQ(disp.noxleg, 1);
+        EXPECT_EQ(meter_display.noxleg, 1);
         EXPECT_EQ(texts().empty(), !c.labels) << c.cx << "x" << c.cy;
         if (c.labels) {
             EXPECT_EQ(texts().back(), "0") << "scale labels only";
@@ -200,14 +200,14 @@ TEST_F(Meter, TooSmallWindows) {
         headless::clear_draw_ops(hWnd);
     }
     // Without labels the bars start 2 spacebr from the left edge.
-    EXPECT_EQ(disp.level_bars.left, 8);
+    EXPECT_EQ(meter_display.level_bars.left, 8);
 }
 
 TEST_F(Meter, PeakPage) {
     client(800, 400);
     Paint_LevelPeak24(hWnd);
-    EXPECT_EQ(disp.level_bars, (RECT{364, -368, 492, -32}));
-    EXPECT_EQ(disp.barbr, 32);
+    EXPECT_EQ(meter_display.level_bars, (RECT{364, -368, 492, -32}));
+    EXPECT_EQ(meter_display.barbr, 32);
     Texts want = kLabels;
     want.insert(want.end(), {"dB ", "LEFT", "RIGHT"});
     EXPECT_EQ(texts(), want);
@@ -239,7 +239,7 @@ TEST_F(Meter, PeakTooNarrow) {
     // Scale 56 plus two value widths 128: 183 is one pixel short.
     client(183, 400);
     Paint_LevelPeak24(hWnd);
-    EXPECT_EQ(disp.noxleg, 1);
+    EXPECT_EQ(meter_display.noxleg, 1);
     EXPECT_EQ(texts(), kLabels);
     headless::clear_draw_ops(hWnd);
     peak(record({400, 800, 0, 0, 0, 0}));

@@ -17,15 +17,15 @@ class Receive : public MeterWindow {
     void SetUp() override {
         MeterWindow::SetUp();
         win.map_port(1, pty.slave());
-        com.idComDev = int16_t(comm::open_comm("COM1", 4096, 64));
-        ASSERT_GE(com.idComDev, 0);
+        serial_link.idComDev = int16_t(comm::open_comm("COM1", 4096, 64));
+        ASSERT_GE(serial_link.idComDev, 0);
         comm::DCB dcb;
         ASSERT_EQ(comm::build_comm_dcb("COM1:4800,n,8,1", &dcb), 0);
-        dcb.Id = com.idComDev;
+        dcb.Id = serial_link.idComDev;
         ASSERT_EQ(comm::set_comm_state(&dcb), 0);
     }
     void TearDown() override {
-        if (com.idComDev >= 0) comm::close_comm(com.idComDev);
+        if (serial_link.idComDev >= 0) comm::close_comm(serial_link.idComDev);
     }
 
     // Writes the bytes as the unit would and waits until the driver holds all of them.
@@ -38,7 +38,7 @@ class Receive : public MeterWindow {
     }
     size_t queued() {
         comm::COMSTAT st;
-        comm::get_comm_error(com.idComDev, &st);
+        comm::get_comm_error(serial_link.idComDev, &st);
         return st.cbInQue;
     }
 

@@ -25,7 +25,7 @@ using Texts = std::vector<std::string>;
 
 // Routes the serial notifications of the open port to the current meter, as the shell does.
 LRESULT meter_proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMNOTIFY && int16_t(wParam) == com.idComDev &&
+    if (message == WM_COMMNOTIFY && int16_t(wParam) == serial_link.idComDev &&
         LOWORD(uint32_t(lParam)) == CN_RECEIVE) {
         if (program.functsel == FUNC_RMS) Rec_LevelRMS(hWnd);
         if (program.functsel == FUNC_PEAK) Rec_LevelPeak24(hWnd);

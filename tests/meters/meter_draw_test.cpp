@@ -29,7 +29,7 @@ class Primitives : public ::testing::Test {
         headless::reset();
         reset_settings();
         reset_meter_display();
-        disp.texthight = 16;
+        meter_display.texthight = 16;
         user::register_class(
             {"KIVTest", CS_HREDRAW | CS_VREDRAW, proc, nullptr, RGB(192, 192, 192), nullptr});
         hWnd = user::create_window("KIVTest", "test", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0);
@@ -88,7 +88,7 @@ TEST_F(Primitives, LevelBarFills) {
 }
 
 TEST_F(Primitives, MarkerAtTheScaleEnds) {
-    disp.texthight = 18;
+    meter_display.texthight = 18;
     Level_Marker(hdc, 3200, kBar);
     const std::vector<DrawOp> polys = ops(DrawOp::Polygon);
     ASSERT_EQ(polys.size(), 1u);
@@ -134,7 +134,7 @@ TEST_F(Primitives, LevelTextIsOpaqueAndClipped) {
 
 TEST_F(Primitives, ScaleLabelsRightAlignedLeftOfTheBar) {
     // Which labels the room allows is the scale plan's; here every 10 dB is labelled.
-    disp.texthight = 10;
+    meter_display.texthight = 10;
     Gen_Scal(hdc, 1, kBar, 20, 1);
     EXPECT_EQ(headless::texts(hWnd).size(), 9u);
     // Right-aligned 0.7 bar widths left of the bar.

@@ -1,6 +1,6 @@
 // The hardcopy of the channel status display through the Print command: the heading, the table
 // mapped between the margins below it, the comment under the table, copies and cancelling.
-#include "analyser/printing.h"
+#include "document/printing.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"

@@ -1,6 +1,6 @@
 // The arithmetic of printing: page geometry, the printer font's height, the hardcopy's mapping,
 // text rows and the margins as Page Setup shows and reads them.
-#include "analyser/print_layout.h"
+#include "document/print_layout.h"
 
 #include <gtest/gtest.h>
 

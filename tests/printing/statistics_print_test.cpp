@@ -1,7 +1,7 @@
 // The statistics report: the 24 lines with their label column and rows, copies, the printer
 // font, the save question before printing and the file texts while recording or unsaved.
 #include "analyser/analyser_state.h"
-#include "analyser/printing.h"
+#include "document/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/file_state.h"
 #include "platform/commdlg.h"

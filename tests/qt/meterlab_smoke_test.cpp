@@ -86,5 +86,5 @@ TEST(Meterlab, RunsItsMeterOnTheQtPlatform) {
     EXPECT_EQ(title, QStringLiteral("OXA KIV 1 Testprogramm - Peak Level Meter"));
     EXPECT_EQ(lab.meter.peaklefthold, 400);  // -10.0
     EXPECT_EQ(lab.meter.peakrighthold, 800); // -20.0
-    EXPECT_EQ(com.idComDev, 0);              // closing the window closed the link
+    EXPECT_EQ(serial_link.idComDev, 0);              // closing the window closed the link
 }

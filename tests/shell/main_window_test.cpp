@@ -74,7 +74,7 @@ TEST_F(ShellTest, IdleProgramIsSentBeforeTheAboutBox) {
     bool port_closed_at_about = false;
     headless::script_dialog("AboutBox", [&](HWND hDlg) {
         sent_before_about = pty.drain();
-        port_closed_at_about = com.idComDev == -1;
+        port_closed_at_about = serial_link.idComDev == -1;
         headless::press(hDlg, IDOK);
     });
     start();
@@ -411,7 +411,7 @@ TEST_F(ShellTest, SerialNotificationFilter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.open_port << " " << c.wParam << " " << c.lParam);
-        com.idComDev = c.open_port;
+        serial_link.idComDev = c.open_port;
         EXPECT_EQ(accept_comm_notify(c.wParam, c.lParam), c.accepted);
     }
 }

@@ -1,5 +1,5 @@
 // A file named on the command line: the program starts its function and opens it there.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 #include "chstatus/chmodify.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -151,18 +151,18 @@ TEST_F(ShellTest, ScrollBarsAndKeysMoveAPageThatDoesNotFit) {
     reset_page_scroll();
     user::move_window(hWnd, 0, 0, 160, 120, true);
     headless::command(hWnd, IDM_CHSTATUS); // its table is far larger than this window
-    ASSERT_GT(page.vpage, 0);
+    ASSERT_GT(page_scroll.vpage, 0);
     EXPECT_EQ(headless::key_down(hWnd, VK_DOWN), 0);
-    EXPECT_EQ(page.vpos, page.vline);
-    EXPECT_EQ(user::get_scroll_pos(hWnd, SB_VERT), page.vpos);
+    EXPECT_EQ(page_scroll.vpos, page_scroll.vline);
+    EXPECT_EQ(user::get_scroll_pos(hWnd, SB_VERT), page_scroll.vpos);
     EXPECT_EQ(MainWndProc(hWnd, WM_VSCROLL, SB_BOTTOM, 0), 0); // ignored code: passes on
-    EXPECT_EQ(page.vpos, page.vline);
+    EXPECT_EQ(page_scroll.vpos, page_scroll.vline);
     MainWndProc(hWnd, WM_HSCROLL, SB_THUMBPOSITION, MAKELPARAM(40, 0));
-    EXPECT_EQ(page.hpos, 40);
+    EXPECT_EQ(page_scroll.hpos, 40);
     EXPECT_EQ(user::get_scroll_pos(hWnd, SB_HORZ), 40);
     headless::key_down(hWnd, VK_HOME);
-    EXPECT_EQ(page.hpos, 0);
-    EXPECT_EQ(page.vpos, 0);
+    EXPECT_EQ(page_scroll.hpos, 0);
+    EXPECT_EQ(page_scroll.vpos, 0);
 }
 
 // --- Default window positions ---------------------------------------------------------------------
@@ -218,7 +218,7 @@ TEST_F(ShellTest, WatchdogCountsTo254AndNeverRestartsADemo) {
     HWND hWnd = start();
     demo();
     headless::command(hWnd, IDM_RMS);
-    com.RS232activ = 0; // demo mode: no link to restart
+    serial_link.RS232activ = 0; // demo mode: no link to restart
     for (int tick = 1; tick <= 254; ++tick) {
         EXPECT_EQ(headless::fire_timer(hWnd, program.ID_Watchdog), 0);
         ASSERT_EQ(program.WatchdogCT, tick);
@@ -234,7 +234,7 @@ TEST_F(ShellTest, The255thSilentTickRestartsTheLink) {
     demo();
     headless::command(hWnd, IDM_CHSTATUS);
     program.DemoMode = 0;
-    com.RS232activ = 1; // as if the link had been up: the port leads nowhere now
+    serial_link.RS232activ = 1; // as if the link had been up: the port leads nowhere now
     for (int tick = 0; tick < 254; ++tick) headless::fire_timer(hWnd, program.ID_Watchdog);
     EXPECT_TRUE(headless::message_boxes().empty());
     EXPECT_EQ(program.functsel, FUNC_CHSTATUS);
@@ -254,7 +254,7 @@ TEST_F(ShellTest, FailedRestartOffersToSaveTheRecording) {
     demo();
     headless::command(hWnd, IDM_ANALYSER);
     program.DemoMode = 0;
-    com.RS232activ = 1;
+    serial_link.RS232activ = 1;
     program.WatchdogCT = 254;
     files.ErlNotSaved = 1;
     headless::answer_message_boxes({IDOK, IDNO, IDNO});

@@ -1,5 +1,5 @@
 // Page geometry, font scaling, the hardcopy's mapping, text rows and margin texts.
-#include "analyser/print_layout.h"
+#include "document/print_layout.h"
 
 #include <algorithm>
 #include <cmath>

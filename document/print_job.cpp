@@ -1,5 +1,5 @@
 // The print dialog, the document and its pages, the page set-up and the printer font.
-#include "analyser/print_job.h"
+#include "document/print_job.h"
 
 #include "base/program.h"
 #include "base/settings.h"

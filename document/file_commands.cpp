@@ -1,6 +1,6 @@
 // File Open, Save and Save As: the file dialogs, the names, the framing of both file kinds and
 // the messages when a file cannot be read or written.
-#include "analyser/file_commands.h"
+#include "document/file_commands.h"
 
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
@@ -218,7 +218,7 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     take_names(path, title);
     if (erl) {
         // A save while recording keeps the data unsaved: the recording goes on.
-        if (analyser.AcqState != 1) files.ErlNotSaved = 0;
+        if (analyser.AcqState != kAcqRunning) files.ErlNotSaved = 0;
     } else {
         files.CstNotSaved = 0;
     }

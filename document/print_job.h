@@ -3,7 +3,7 @@
 // cursor, and the printer context freed at the end.
 #pragma once
 
-#include "analyser/print_layout.h"
+#include "document/print_layout.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
 

@@ -1,7 +1,7 @@
 // The hardcopy of a function's tables: a heading, the function's screen page mapped across the
 // paper between the margins, and the function's comment below it.
-#include "analyser/print_job.h"
-#include "analyser/printing.h"
+#include "document/print_job.h"
+#include "document/printing.h"
 #include "base/program.h"
 
 #include <cstdio>

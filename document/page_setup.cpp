@@ -1,7 +1,7 @@
 // Page Setup (PAGEBOX): the four margins in centimetres and the printer font.
-#include "analyser/printing.h"
+#include "document/printing.h"
 
-#include "analyser/print_layout.h"
+#include "document/print_layout.h"
 #include "base/dialogs.h"
 #include "base/program.h"
 #include "base/settings.h"

@@ -2,7 +2,7 @@
 // channel status display and modifier, and Page Setup with its margins and printer font.
 #pragma once
 
-#include "analyser/print_layout.h"
+#include "document/print_layout.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
 #include "resources/kiv1_ids.h"
