@@ -45,10 +45,10 @@ void draw(HWND hWnd, const uint8_t* b1, const uint8_t* b2, uint8_t status) {
 
 void Init_ChModify() {
     const uint16_t professional = OutState.professional;
-    uint16_t mainaudio[2] = {OutState.sf[0].mainaudio, OutState.sf[1].mainaudio};
+    // The word length family goes with the AUX use: a main-audio flag kept from before would offer
+    // the main-audio word lengths under the default "Not defined".
     ChModify_DefaultOut(OutState);
     OutState.professional = professional;
-    for (int sf = 0; sf < 2; ++sf) OutState.sf[sf].mainaudio = mainaudio[sf];
     InState.error = 0;
     files.CstNotSaved = 0;
     std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", "NEW.CST");
