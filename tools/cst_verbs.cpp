@@ -77,7 +77,7 @@ int cst(int argc, char** argv) {
         std::fputs("usage: kivtool cst FILE.cst\n", stderr);
         return 2;
     }
-    // Read as the program reads it: the comment up to its 0 byte, then at most kCstBodyMax bytes.
+    // Read as the program reads it, with its bounds.
     std::string why;
     const int fd = regular_file::open_for_reading(argv[0], why);
     std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
@@ -89,27 +89,19 @@ int cst(int argc, char** argv) {
         std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], why.c_str());
         return 1;
     }
-    int c;
-    while ((c = std::fgetc(f)) > 0) {
-    }
-    std::string body;
-    char chunk[4096];
-    for (size_t got; c == 0 && body.size() < kCstBodyMax && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        body.append(chunk, got);
-    const bool unreadable = std::ferror(f) != 0;
-    const int error = errno;
+    const CstFileRead file = Cst_ReadFile(f);
     std::fclose(f);
-    if (unreadable) {
-        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(error));
+    if (file.error) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(file.error));
         return 1;
     }
-    if (c != 0) {
+    if (!file.zero) {
         std::fprintf(stderr, "kivtool: %s: no 0 byte after the comment\n", argv[0]);
         return 1;
     }
     OutStateT out;
     ChModify_DefaultOut(out);
-    if (!Cst_Read(out, body)) {
+    if (!Cst_Read(out, file.body)) {
         std::fprintf(stderr, "kivtool: %s: the format line names neither Consumer nor Professional\n", argv[0]);
         return 1;
     }
