@@ -7,6 +7,7 @@
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/cst_file.h"
+#include "chstatus/cst_file_read.h"
 #include "document/file_commands.h"
 #include "document/printing.h"
 

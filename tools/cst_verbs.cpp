@@ -2,7 +2,7 @@
 // the blocks the modifier sends for a file. They use the program's own decoder and file reader.
 #include "chstatus/chmodify.h"
 #include "chstatus/chstatus.h"
-#include "chstatus/cst_file.h"
+#include "chstatus/cst_file_read.h"
 #include "chstatus/cst_format.h"
 #include "platform/core/ansi_text.h"
 #include "platform/posix/regular_file.h"
