@@ -2,6 +2,7 @@
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
+#include "analyser/erl_format.h"
 #include "analyser/statistics_text.h"
 #include "base/dialogs.h"
 #include "base/file_state.h"
@@ -24,12 +25,23 @@ constexpr size_t kTextPlace = 255;
 
 uint16_t comment_slot() { return Current_Facts().comment; }
 
-// Reads a field of at most 255 characters into place when it differs; true when it did.
-bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
-    char text[kTextPlace + 1] = {};
-    user::get_dlg_item_text(hDlg, id, text, sizeof text);
+using FieldText = char[kTextPlace + 1];
+
+// Stores a field's text of at most 255 characters into place when it differs; true when it did.
+bool store_if_changed(const FieldText& text, char (&place)[256]) {
     if (std::strcmp(text, place) == 0) return false;
     std::memcpy(place, text, sizeof text);
+    return true;
+}
+
+// A text of the recording (file text `field`) with a character that its file cannot hold: the
+// user is told which, the field gets the focus, and the dialog stays open. True when refused.
+bool refuse_file_text(HWND hDlg, uint16_t id, int field, const FieldText& text) {
+    const int c = Erl_TextFault(text);
+    if (c < 0) return false;
+    user::message_beep(MB_ICONEXCLAMATION);
+    user::message_box(hDlg, Erl_TextRefusal(field, uint8_t(c)).c_str(), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    user::set_focus(user::get_dlg_item(hDlg, id));
     return true;
 }
 
@@ -47,10 +59,15 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
 }
 
-// OK of the comment box: a changed comment marks the function's data unsaved.
+// OK of the comment box: a changed comment marks the function's data unsaved. A recording's
+// comment goes into its file's header.
 bool take_comment(HWND hDlg) {
-    if (comment_slot() < kFunctionCount && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-        const FileKind file = Current_Facts().file;
+    if (comment_slot() >= kFunctionCount) return true;
+    FieldText text = {};
+    user::get_dlg_item_text(hDlg, IDC_NOTES, text, sizeof text);
+    const FileKind file = Current_Facts().file;
+    if (file == FILE_ERL && refuse_file_text(hDlg, IDC_NOTES, kErlComment, text)) return false;
+    if (store_if_changed(text, program.Comments[comment_slot()])) {
         if (file == FILE_ERL) files.ErlNotSaved = 1;
         if (file == FILE_CST) files.CstNotSaved = 1;
     }
@@ -59,8 +76,13 @@ bool take_comment(HWND hDlg) {
 
 // OK of the statistics box: a changed title or source marks the recording unsaved.
 bool take_statistics(HWND hDlg) {
-    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+    FieldText title = {}, source = {};
+    user::get_dlg_item_text(hDlg, IDC_TITLE, title, sizeof title);
+    user::get_dlg_item_text(hDlg, IDC_SOURCE, source, sizeof source);
+    if (refuse_file_text(hDlg, IDC_TITLE, kErlTitle, title) || refuse_file_text(hDlg, IDC_SOURCE, kErlSource, source))
+        return false;
+    if (store_if_changed(title, analyser.Title)) files.ErlNotSaved = 1;
+    if (store_if_changed(source, analyser.Source)) files.ErlNotSaved = 1;
     return true;
 }
 

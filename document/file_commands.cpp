@@ -5,6 +5,7 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
+#include "base/char_name.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
@@ -204,7 +205,16 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
 
     std::string bytes;
     if (erl) {
-        Encode_ErlHeader(Current_ErlHeader(), bytes);
+        const ErlHeader header = Current_ErlHeader();
+        int field = 0;
+        if (!Encode_ErlHeader(header, bytes, &field)) {
+            // Read back, the texts after it would be shifted: nothing is written.
+            const std::string reason = std::string("the ") + kErlFieldNames[field] + " holds " +
+                                       Char_Name(uint8_t(Erl_TextFault(header.texts[field]))) +
+                                       ", which the file cannot hold";
+            warn_because(hWnd, "write", path, reason.c_str());
+            return 0;
+        }
         Write_ErlData(bytes);
     } else {
         const char* comment = program.Comments[FUNC_MODIFIER];
