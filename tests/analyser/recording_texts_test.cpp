@@ -77,6 +77,8 @@ TEST_F(RecordingTexts, TheSaveRefusesATextTheFileCannotHoldAndKeepsTheFile) {
         make_fixture_recording();
         save_check_and_reload("kept.erl");
         const std::string good = read(path("kept.erl"));
+        std::snprintf(files.CurPathName, sizeof files.CurPathName, "%s", path("kept.erl").c_str());
+        std::strcpy(files.CurFileName, "kept.erl");
         std::strcpy(f.place(), "left\\right");
         files.ErlNotSaved = 1;
         const size_t boxes0 = headless::message_boxes().size();
