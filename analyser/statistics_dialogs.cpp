@@ -1,4 +1,4 @@
-// The comment and statistics dialogs: what they show, and what OK takes back.
+// The statistics dialog: what it shows, and what OK takes back.
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
@@ -7,6 +7,7 @@
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
+#include "document/comment_dialog.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -15,15 +16,12 @@
 
 namespace {
 
-constexpr uint32_t kCommentHelp = HC_COMMENT;
 constexpr uint32_t kStatisticsHelp = HC_STATISTICS;
 // The counts of error bits 0 ... 6: no lock, bi-phase, parity, CRC, validity, over left, right.
 constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE, IDC_COUNT_PARITY, IDC_COUNT_CRC,
                                             IDC_COUNT_VALIDITY, IDC_COUNT_OVERLEFT, IDC_COUNT_OVERRIGHT};
 
 constexpr size_t kTextPlace = 255;
-
-uint16_t comment_slot() { return Current_Facts().comment; }
 
 using FieldText = char[kTextPlace + 1];
 
@@ -34,14 +32,12 @@ bool store_if_changed(const FieldText& text, char (&place)[256]) {
     return true;
 }
 
-// A text of the recording (file text `field`) with a character that its file cannot hold: the
-// user is told which, the field gets the focus, and the dialog stays open. True when refused.
+// A text of the recording (file text `field`) with a character that its file cannot hold is
+// refused, naming the character. True when refused.
 bool refuse_file_text(HWND hDlg, uint16_t id, int field, const FieldText& text) {
     const int c = Erl_TextFault(text);
     if (c < 0) return false;
-    user::message_beep(MB_ICONEXCLAMATION);
-    user::message_box(hDlg, Erl_TextRefusal(field, uint8_t(c)).c_str(), kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
-    user::set_focus(user::get_dlg_item(hDlg, id));
+    Refuse_Field(hDlg, id, Erl_TextRefusal(field, uint8_t(c)).c_str());
     return true;
 }
 
@@ -59,21 +55,6 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
 }
 
-// OK of the comment box: a changed comment marks the function's data unsaved. A recording's
-// comment goes into its file's header.
-bool take_comment(HWND hDlg) {
-    if (comment_slot() >= kFunctionCount) return true;
-    FieldText text = {};
-    user::get_dlg_item_text(hDlg, IDC_NOTES, text, sizeof text);
-    const FileKind file = Current_Facts().file;
-    if (file == FILE_ERL && refuse_file_text(hDlg, IDC_NOTES, kErlComment, text)) return false;
-    if (store_if_changed(text, program.Comments[comment_slot()])) {
-        if (file == FILE_ERL) files.ErlNotSaved = 1;
-        if (file == FILE_CST) files.CstNotSaved = 1;
-    }
-    return true;
-}
-
 // OK of the statistics box: a changed title or source marks the recording unsaved.
 bool take_statistics(HWND hDlg) {
     FieldText title = {}, source = {};
@@ -87,23 +68,6 @@ bool take_statistics(HWND hDlg) {
 }
 
 } // namespace
-
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        MoveCenter(hDlg);
-        char name[32] = {};
-        FunctName(name);
-        user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
-        if (comment_slot() < kFunctionCount) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
-        return 1;
-    }
-    case WM_COMMAND:
-        Dialog_Endings(hDlg, wParam, kCommentHelp, take_comment);
-        return 0;
-    }
-    return 0;
-}
 
 int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

@@ -1,6 +1,7 @@
 // A recording's title, source and comment go into its file's header, whose texts "\" separates:
 // the dialogs and the save refuse a text with it, and every file written reads back as saved.
 #include "analyser/statistics_dialogs.h"
+#include "document/comment_dialog.h"
 #include "document/file_commands.h"
 #include "tests/analyser/file_fixture.h"
 #include "tests/tool_run.h"
