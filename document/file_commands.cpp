@@ -149,6 +149,12 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
         warn(hWnd, "write", path, ENAMETOOLONG);
         return 0;
     }
+    // The file is replaced by a rename, which asks nothing of its mode: a write-protected file
+    // is refused here, as the settings writer does.
+    if (kernel::file_is_read_only(path)) {
+        warn(hWnd, "write", path, EACCES);
+        return 0;
+    }
 
     std::string bytes;
     std::string why;
