@@ -133,7 +133,7 @@ void Draw_TimeWindow(gdi::HDC hDC) {
     for (int r = 0; r <= 5; ++r) {
         const int16_t x = axis_x(gs, r);
         if (r >= 1 && r <= 4) {
-            time_text(hDC, x, time_text_top(g), long(a.ViewStart) + 60L * r);
+            time_text(hDC, x, time_text_top(g), static_cast<unsigned long>(a.ViewStart) + 60UL * static_cast<unsigned long>(r));
             black_line(hDC, x, int16_t(g.Y0 + 1), x, int16_t(g.Y0 + 88L * g.h / 4));
         } else {
             black_line(hDC, x, int16_t(g.Y0 + 1), x, int16_t(g.Y0 + 94L * g.h / 4));

@@ -29,22 +29,14 @@ AnalyserLayout Analyser_Layout(int cx, int cy, int h, const AnalyserTextWidths& 
     // Horizontally the page has 2u on either side, vertically h/2 above and below.
     const PageSpan across = Page_FitAcross(cx, W, u, s);
     const long ox = across.overflow;
-    g.X0 = across.left;
-    g.X1 = across.right;
+    g.X0 = across.start;
+    g.X1 = across.end;
     g.hbar = across.bar;
-    const long oy = H + h - cy;
-    if (cy >= H + h) {
-        g.Y0 = c16((-cy - H) / 2);
-        g.Y1 = c16((-cy + H) / 2);
-        s.vpos = 0;
-        s.vpage = 0;
-    } else {
-        g.Y0 = c16(-cy + h / 2);
-        g.Y1 = c16(g.Y0 + H);
-        g.vbar = true;
-        s.vline = c16(150L * h / oy);
-        s.vpage = c16(100L * cy / oy);
-    }
+    const PageSpan down = Page_FitDown(cy, H, h, -long(cy), s);
+    const long oy = down.overflow;
+    g.Y0 = down.start;
+    g.Y1 = down.end;
+    g.vbar = down.bar;
     g.orgX = c16(-((ox * s.hpos) / 100));
     g.orgY = c16(cy - (oy * s.vpos) / 100);
 

@@ -42,7 +42,7 @@ StepMove step_move(uint16_t step, uint16_t ViewStart, uint16_t ViewEnd, WPARAM c
         forward(m);
         break;
     case SB_PAGELEFT:
-        m.step = step > 60 ? uint16_t((step / 60) * 60 - 60) : 0;
+        m.step = step > 60 ? uint16_t((step / 60) * 60 - 60) : uint16_t(0);
         back(m);
         break;
     case SB_PAGERIGHT:

@@ -1,6 +1,5 @@
 // The analyser's record decoder, live meter, time base, step accounting, demo generator and date.
 #include "analyser/analyser_record.h"
-#include "link/record_framing.h"
 
 #include <cmath>
 #include <cstdio>
@@ -39,9 +38,6 @@ uint8_t record_flags(uint8_t errbits, uint16_t overleft, uint16_t overright, uin
 
 namespace {
 
-// Fields arrive least significant nibble first: each byte is shifted in from the top.
-uint16_t shift_in(uint16_t field, uint8_t b) { return uint16_t((uint32_t(b) << 12) + (field >> 4)); }
-
 void live_left(AnalyserLive& s, uint16_t level, uint16_t HoldCycles) {
     live_update(level, s.m.peakleftmax, s.m.peakleftfall, s.m.peaklefthold, s.m.peakleftct, s.m.peaklefthold1,
                 HoldCycles);
@@ -56,32 +52,26 @@ void live_right(AnalyserLive& s, uint16_t level, uint16_t HoldCycles) {
 
 bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p) {
     LevelMeterState& m = s.m;
-    if (m.bytenum < kAnMaxPos) ++m.bytenum;
-    if (b == kSync) {
-        m.bytenum = 0;
-        m.chksum = 0;
-        m.stray = false;
+    const FramedByte f = frame_byte(m, b, kAnalyserRecord);
+    if (f.pos == 0) {
         m.peaklefthi = m.peakrighthi = m.Overleft = m.Overright = 0;
         s.errbits = 0;
         s.rectime = 0;
     }
-    if (b < 16) m.chksum = uint8_t(m.chksum + b);
 
     // bytes 1-4 left level, 5-8 right level, 9-10 error bits, 11-12 unused (summed only),
     // 13-16 full-scale samples left, 17-20 right, 21-24 time stamp, 25 check
-    const uint8_t pos = m.bytenum;
-    note_stray(m.stray, pos, kAnCheckPos, b);
-    if (pos >= 1 && pos <= 4) m.peaklefthi = shift_in(m.peaklefthi, b);
-    else if (pos >= 5 && pos <= 8) m.peakrighthi = shift_in(m.peakrighthi, b);
-    else if (pos == 9 || pos == 10) s.errbits = uint8_t((uint32_t(b) << 4) + (s.errbits >> 4));
-    else if (pos >= 13 && pos <= 16) m.Overleft = shift_in(m.Overleft, b);
-    else if (pos >= 17 && pos <= 20) m.Overright = shift_in(m.Overright, b);
-    else if (pos >= 21 && pos <= 24) s.rectime = shift_in(s.rectime, b);
+    const uint8_t pos = f.pos;
+    if (pos >= 1 && pos <= 4) m.peaklefthi = shift_in_nibble(m.peaklefthi, b);
+    else if (pos >= 5 && pos <= 8) m.peakrighthi = shift_in_nibble(m.peakrighthi, b);
+    else if (pos == 9 || pos == 10) s.errbits = shift_in_nibble(s.errbits, b);
+    else if (pos >= 13 && pos <= 16) m.Overleft = shift_in_nibble(m.Overleft, b);
+    else if (pos >= 17 && pos <= 20) m.Overright = shift_in_nibble(m.Overright, b);
+    else if (pos >= 21 && pos <= 24) s.rectime = shift_in_nibble(s.rectime, b);
 
     if (pos == 4) live_left(s, m.peaklefthi, p.HoldCycles);
     if (pos == 8) live_right(s, m.peakrighthi, p.HoldCycles);
-    // The check byte's low nibble is that of the sum, the check byte included when below 16.
-    if (pos == kAnCheckPos && !m.stray && (b & 15) == (m.chksum & 15)) {
+    if (f.accepted) {
         s.recflags = record_flags(s.errbits, m.Overleft, m.Overright, p.OverMax);
         return true;
     }

@@ -14,6 +14,7 @@ constexpr uint8_t kUnitErrorBits = 31; // no lock, bi-phase, parity, CRC, validi
 constexpr uint8_t kOverLeftBit = 32, kOverRightBit = 64;
 // Record positions after the sync byte.
 constexpr uint8_t kAnCheckPos = 25, kAnMaxPos = 30;
+constexpr RecordLayout kAnalyserRecord{kAnCheckPos, kAnMaxPos};
 // A time stamp unit is 65536 / 10 000 000 s.
 constexpr double kSecondsPerStamp = 0.0065536;
 constexpr uint16_t kLastStep = kRecordSteps - 1;

@@ -28,17 +28,35 @@ PageSpan Page_FitAcross(long client, long width, long margin, PageScroll& s) {
     PageSpan p;
     p.overflow = 4 * margin + width - client;
     if (p.overflow <= 0) {
-        p.left = c16((client - width) / 2);
-        p.right = c16((client + width) / 2);
+        p.start = c16((client - width) / 2);
+        p.end = c16((client + width) / 2);
         s.hpos = 0;
         s.hpage = 0;
     } else {
-        p.left = c16(2 * margin);
-        p.right = c16(2 * margin + width);
+        p.start = c16(2 * margin);
+        p.end = c16(2 * margin + width);
         p.bar = true;
         // Held to the 16-bit range: a window just short of the page overflows by little.
         s.hline = c16(400 * margin / p.overflow);
         s.hpage = c16(100L * client / p.overflow);
+    }
+    return p;
+}
+
+PageSpan Page_FitDown(long client, long height, long line, long window_top, PageScroll& s) {
+    PageSpan p;
+    p.overflow = height + line - client;
+    if (p.overflow <= 0) {
+        p.start = c16((2 * window_top + client - height) / 2);
+        p.end = c16((2 * window_top + client + height) / 2);
+        s.vpos = 0;
+        s.vpage = 0;
+    } else {
+        p.start = c16(window_top + line / 2);
+        p.end = c16(p.start + height);
+        p.bar = true;
+        s.vline = c16(150 * line / p.overflow);
+        s.vpage = c16(100 * client / p.overflow);
     }
     return p;
 }

@@ -17,17 +17,24 @@ struct PageScroll {
 extern PageScroll page_scroll;
 void reset_page_scroll();
 
-// A page's placement across the window (the horizontal direction of the page functions): the page
-// width wide with 2 * margin on either side in a client area client wide. Where it fits it is
-// centred, with position and page step 0; else it starts at the margin, the bar shows and the
-// steps count in percent of the overflow: a line about one text height (4 * margin), a page one
-// window width.
+// A page's placement in one direction of the window: where it starts and ends (left and right, or
+// top and bottom), how far it overflows and whether that direction's bar shows.
 struct PageSpan {
-    int16_t left = 0, right = 0;
+    int16_t start = 0, end = 0;
     long overflow = 0; // how far the page with its margins exceeds the window; <= 0 where it fits
     bool bar = false;
 };
+// Across the window (the horizontal direction of the page functions): the page width wide with
+// 2 * margin on either side in a client area client wide. Where it fits it is centred, with
+// position and page step 0; else it starts at the margin, the bar shows and the steps count in
+// percent of the overflow: a line about one text height (4 * margin), a page one window width.
 PageSpan Page_FitAcross(long client, long width, long margin, PageScroll& s);
+// Down the window: the page height high with half a text line (line high) above and below in a
+// client area client high whose top edge is at window_top (0, or -client where y runs up to 0 at
+// the window's bottom). Where it fits it is centred, with position and page step 0; else it starts
+// half a line below the top, the bar shows, a line step is 1.5 lines and a page one window height,
+// in percent of the overflow.
+PageSpan Page_FitDown(long client, long height, long line, long window_top, PageScroll& s);
 
 // One scroll code on one bar's position: line up/left and down/right move by line, page up/down by
 // pagestep, thumb position (SB_THUMBPOSITION) takes thumb; every other code (thumb track, top,

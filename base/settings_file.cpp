@@ -1,6 +1,7 @@
 // Reading and formatting the lines of "KIV1.INI".
 #include "base/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -117,7 +118,7 @@ void apply(Key key, const char* value, Settings& s) {
 void append(std::string& out, const char* format, auto... values) {
     char buffer[64];
     int n = std::snprintf(buffer, sizeof buffer, format, values...);
-    if (n > 0) out.append(buffer, static_cast<size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
+    if (n > 0) out.append(buffer, std::min(static_cast<size_t>(n), sizeof buffer - 1));
 }
 
 void append_line_end(std::string& out) { out += "\r\n"; }

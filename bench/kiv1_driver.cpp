@@ -69,7 +69,7 @@ Sample sample(Clock::time_point t0) {
     if (DIR* d = opendir("/proc/self/fd")) {
         while (const dirent* e = readdir(d)) {
             if (e->d_name[0] == '.') continue;
-            char link[64], target[64] = {};
+            char link[300], target[64] = {};
             std::snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
             const ssize_t n = readlink(link, target, sizeof target - 1);
             if (n < 0) continue; // the directory's own descriptor, closed meanwhile

@@ -69,8 +69,16 @@ extern ChModifyState chmodify;
 void reset_chmodify_state();
 
 // The default output state: every selection, reliable flags 1, origin "KIV1", destination four
-// spaces, numbers 0. The format and the main-audio flags are the caller's.
+// spaces, numbers 0, the word lengths without main audio. The format is the caller's.
 void ChModify_DefaultOut(OutStateT& out);
+
+// The word length item of a family (the flag of an AUX use) for the same bits as `item`: the
+// sorted lists of both families correspond position by position. Bits that the family has no
+// item for ("Not indicated" under main audio) give its item of 0x08 (16 bits, or 20 bits).
+uint16_t ChModify_WordLengthIn(uint16_t item, uint16_t family);
+// Makes a subframe's word length one of the family of its AUX use, and its main-audio flag that
+// family: the table, the block sent and the saved file then say the same.
+void ChModify_ResolveWordLength(ChModOut& s);
 
 // Decodes two input blocks into `in`. status 3, 5, 7 (unless ignerr) only sets the error code.
 void ChModify_Decode(InStateT& in, const uint8_t* block1, const uint8_t* block2, uint8_t status,

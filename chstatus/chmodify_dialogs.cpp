@@ -2,6 +2,7 @@
 // sample number, time of day): each edits the output state directly and marks it unsaved on OK.
 #include "chstatus/chmodify_dialogs.h"
 
+#include "base/char_name.h"
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
@@ -23,6 +24,12 @@ struct ModDialog {
     uint16_t choice = 0;    // channel use: 1 professional
     uint16_t mainaudio = 0; // item dialog: the word length family shown
     uint16_t reliable = 1;  // value dialog: the reliability state
+    uint16_t both = 1;      // "Use for both channels" as checked; kept on OK
+    // Value dialog: the text put into the value field and the value it stands for. OK without an
+    // edit keeps that value, also where the text cannot show all of it (a sample number of more
+    // than eight digits, a time of day of 24 hours and more, a field with a 0 byte).
+    char shown[24] = {};
+    ChModOut shown_value = {};
 };
 ModDialog dlg;
 
@@ -34,7 +41,12 @@ void take_param(LPARAM lParam) {
 // The subframes an OK writes: the dialog's own, and the other one with "Use for both channels".
 template <typename F> void for_edited(F f) {
     f(OutState.sf[dlg.sf]);
-    if (chmodify.both) f(OutState.sf[1 - dlg.sf]);
+    if (dlg.both) f(OutState.sf[1 - dlg.sf]);
+}
+
+void toggle_both(HWND hDlg) {
+    dlg.both = dlg.both ? 0 : 1;
+    user::check_dlg_button(hDlg, IDC_CM_BOTH, dlg.both != 0);
 }
 
 // Selects the entry whose text is exactly text; -1 when the list has none.
@@ -74,7 +86,8 @@ bool row_has_key(int row) {
 }
 
 void state_init(HWND hDlg) {
-    dlg.mainaudio = OutState.sf[dlg.sf].mainaudio;
+    // The word lengths offered are those of the AUX use selected.
+    dlg.mainaudio = ProItems[OutState.sf[dlg.sf].pro[PRO_ROW_AUX] % PRO_ITEMS].flag;
     const bool pro = OutState.professional != 0;
     const bool aux = pro && dlg.row == PRO_ROW_AUX;
     user::set_dlg_item_text(hDlg, IDC_CM_TITLE,
@@ -90,23 +103,44 @@ void state_init(HWND hDlg) {
     }
     const uint16_t sel = (pro ? s.pro : s.con)[dlg.row];
     if (sel < out_count()) select_exact(hDlg, IDC_CM_ITEMS, items[sel].text);
-    user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+    dlg.both = chmodify.both;
+    user::check_dlg_button(hDlg, IDC_CM_BOTH, dlg.both != 0);
     user::enable_dlg_item(hDlg, IDC_CM_CURRENT, InState.professional == OutState.professional || row_has_key(dlg.row));
     user::set_focus(user::get_dlg_item(hDlg, IDC_CM_ITEMS));
 }
 
-// The AUX use changed: the word length list turns to the other family, position by position.
+// The word length item of the family shown whose text the list has selected; 0 when none.
+uint16_t selected_word_length(HWND hDlg) {
+    char text[CM_TEXT_LEN + 2];
+    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, text, sizeof text)) return 0;
+    for (uint16_t i = 1; i < PRO_ITEMS; ++i)
+        if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio &&
+            std::strcmp(ProItems[i].text, text) == 0)
+            return i;
+    return 0;
+}
+
+// The AUX use selected may have changed: the word length list turns to its family, position by
+// position. A position the new list lacks ("Not indicated" under main audio), or no selection,
+// selects the word length of the same bits in the new family, so that the list always has one.
 void state_aux_changed(HWND hDlg) {
     char text[CM_TEXT_LEN + 2];
     if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
+    uint16_t family = dlg.mainaudio;
     for (int i = 1; i < PRO_ITEMS; ++i)
-        if (ProItems[i].row == PRO_ROW_AUX && std::strcmp(ProItems[i].text, text) == 0) dlg.mainaudio = ProItems[i].flag;
+        if (ProItems[i].row == PRO_ROW_AUX && std::strcmp(ProItems[i].text, text) == 0) family = ProItems[i].flag;
     const int position = user::list_get_cur_sel(hDlg, IDC_CM_WORDLENGTH);
+    uint16_t length = selected_word_length(hDlg);
+    if (!length) length = OutState.sf[dlg.sf].pro[PRO_ROW_WORD_LENGTH];
+    dlg.mainaudio = family;
     fill_word_lengths(hDlg);
-    user::list_set_cur_sel(hDlg, IDC_CM_WORDLENGTH, position);
+    if (position >= 0 && position < user::list_count(hDlg, IDC_CM_WORDLENGTH))
+        user::list_set_cur_sel(hDlg, IDC_CM_WORDLENGTH, position);
+    else
+        select_exact(hDlg, IDC_CM_WORDLENGTH, ProItems[ChModify_WordLengthIn(length, family)].text);
 }
 
-void state_current(HWND hDlg) {
+void select_current(HWND hDlg) {
     const ChModIn& in = InState.sf[dlg.sf];
     const ChItem* items = out_items();
     if (InState.professional == OutState.professional) {
@@ -121,8 +155,16 @@ void state_current(HWND hDlg) {
         }
 }
 
+// "Set to current input state": the input's item, and with it the word lengths of its family,
+// as if the user had chosen it.
+void state_current(HWND hDlg) {
+    select_current(hDlg);
+    if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
+}
+
 void state_store(HWND hDlg) {
     files.CstNotSaved = 1;
+    chmodify.both = dlg.both;
     char text[CM_TEXT_LEN + 2];
     if (!selected_text(hDlg, IDC_CM_ITEMS, text, sizeof text)) return;
     const ChItem* items = out_items();
@@ -130,14 +172,11 @@ void state_store(HWND hDlg) {
         if (items[i].row == dlg.row && std::strcmp(items[i].text, text) == 0)
             for_edited([&](ChModOut& s) { out_sel(s)[dlg.row] = uint16_t(i); });
     if (!OutState.professional || dlg.row != PRO_ROW_AUX) return;
-    const uint16_t flag = ProItems[OutState.sf[dlg.sf].pro[PRO_ROW_AUX] % PRO_ITEMS].flag;
-    for_edited([&](ChModOut& s) { s.mainaudio = flag; });
-    char length[CM_TEXT_LEN + 2];
-    if (!selected_text(hDlg, IDC_CM_WORDLENGTH, length, sizeof length)) return;
-    for (int i = 1; i < PRO_ITEMS; ++i)
-        if (ProItems[i].row == PRO_ROW_WORD_LENGTH && ProItems[i].flag == dlg.mainaudio &&
-            std::strcmp(ProItems[i].text, length) == 0)
-            for_edited([&](ChModOut& s) { s.pro[PRO_ROW_WORD_LENGTH] = uint16_t(i); });
+    // The list shows the family of the AUX use selected (state_aux_changed), so its word length
+    // is one of that family; the resolution keeps a subframe that takes none in its family.
+    if (const uint16_t length = selected_word_length(hDlg))
+        for_edited([&](ChModOut& s) { s.pro[PRO_ROW_WORD_LENGTH] = length; });
+    for_edited(ChModify_ResolveWordLength);
 }
 
 // The value of data row `row` of one subframe as the dialog shows it.
@@ -150,13 +189,23 @@ void data_text(int row, const char* origin, const char* destination, uint32_t sa
     }
 }
 
+// Shows the value of a subframe's data row in the value field, and keeps what it stands for.
+void show_value(HWND hDlg, const char* origin, const char* destination, uint32_t sample, uint32_t time) {
+    ChModOut& v = dlg.shown_value;
+    std::memcpy(v.origin, origin, CM_FIELD);
+    std::memcpy(v.destination, destination, CM_FIELD);
+    v.sample = sample;
+    v.time = time;
+    data_text(dlg.row, v.origin, v.destination, v.sample, v.time, dlg.shown);
+    user::set_dlg_item_text(hDlg, IDC_CM_VALUE, dlg.shown);
+}
+
 void refuse(HWND hDlg, const char* text) {
     user::message_beep(MB_ICONEXCLAMATION);
     user::message_box(hDlg, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
     user::set_focus(user::get_dlg_item(hDlg, IDC_CM_VALUE));
 }
 
-// OK of the value dialog; false when the value is refused and the dialog stays.
 // OK of "ModifyBox": the row's choice goes into the output state; the dialog closes.
 bool state_ok(HWND hDlg) {
     state_store(hDlg);
@@ -170,32 +219,59 @@ bool use_ok(HWND) {
     return true;
 }
 
-bool data_store(HWND hDlg) {
+// The first character of text that the block's alphanumeric fields cannot carry (they take
+// printable 7-bit ASCII), or 0.
+uint8_t not_ascii(const char* text) {
+    for (const char* p = text; *p; ++p)
+        if (uint8_t(*p) < 0x20 || uint8_t(*p) > 0x7E) return uint8_t(*p);
+    return 0;
+}
+
+// Reads the value field into dlg.shown_value; false when the text is refused.
+bool take_value(HWND hDlg) {
     char text[20] = {};
     user::get_dlg_item_text(hDlg, IDC_CM_VALUE, text, sizeof text);
+    if (std::strcmp(text, dlg.shown) == 0) return true; // unedited: the value it shows
     size_t n = std::strlen(text);
     while (n > 3 && text[n - 1] == ' ') text[--n] = 0;
-    uint32_t value = 0;
+    ChModOut& v = dlg.shown_value;
     if (dlg.row == PRO_ROW_ORIGIN || dlg.row == PRO_ROW_DESTINATION) {
         if (n > 4) {
             refuse(hDlg, "String contains more then 4 characters!");
             return false;
         }
-        while (n < 4) text[n++] = ' ';
-    } else {
-        value = Text_Value(text, dlg.row == PRO_ROW_TIME ? 1 : 0);
-        if (value == TEXT_VALUE_BAD) {
-            refuse(hDlg, "Input value violates format!");
+        if (const uint8_t c = not_ascii(text)) {
+            refuse(hDlg, ("Origin and destination take printable 7-bit ASCII characters only, not " + Char_Name(c) +
+                          ".").c_str());
             return false;
         }
+        while (n < 4) text[n++] = ' ';
+        char* field = dlg.row == PRO_ROW_ORIGIN ? v.origin : v.destination;
+        std::memset(field, 0, CM_FIELD);
+        std::memcpy(field, text, 4);
+        return true;
     }
+    const uint32_t value = Text_Value(text, dlg.row == PRO_ROW_TIME ? 1 : 0);
+    if (value == TEXT_VALUE_BAD) {
+        refuse(hDlg, "Input value violates format!");
+        return false;
+    }
+    (dlg.row == PRO_ROW_SAMPLE ? v.sample : v.time) = value;
+    return true;
+}
+
+// OK of the value dialog; false when the value is refused and the dialog stays.
+bool data_store(HWND hDlg) {
+    if (!take_value(hDlg)) return false;
+    const ChModOut& v = dlg.shown_value;
     const uint16_t reliable = dlg.reliable;
+    chmodify.both = dlg.both;
     for_edited([&](ChModOut& s) {
         switch (dlg.row) {
-        case PRO_ROW_ORIGIN: std::memset(s.origin, 0, CM_FIELD), std::memcpy(s.origin, text, 4); break;
-        case PRO_ROW_DESTINATION: std::memset(s.destination, 0, CM_FIELD), std::memcpy(s.destination, text, 4); break;
-        case PRO_ROW_SAMPLE: s.sample = value; break;
-        default: s.time = value; break;
+        case PRO_ROW_ORIGIN: std::memcpy(s.origin, v.origin, CM_FIELD); break;
+        case PRO_ROW_DESTINATION: std::memcpy(s.destination, v.destination, CM_FIELD); break;
+        case PRO_ROW_SAMPLE: s.sample = v.sample; break;
+        default: s.time = v.time; break;
         }
         s.reliable[dlg.row - PRO_ROW_ORIGIN] = reliable;
     });
@@ -246,10 +322,7 @@ int MODSTATE(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
             if (OutState.professional && dlg.row == PRO_ROW_AUX) state_aux_changed(hDlg);
             return 0;
         case IDC_CM_CURRENT: state_current(hDlg); return 0;
-        case IDC_CM_BOTH:
-            chmodify.both = chmodify.both ? 0 : 1;
-            user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
-            return 0;
+        case IDC_CM_BOTH: toggle_both(hDlg); return 0;
         }
         return 0;
     }
@@ -264,12 +337,11 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         if (dlg.row < PRO_ROW_ORIGIN || dlg.row > PRO_ROW_TIME) dlg.row = PRO_ROW_ORIGIN;
         const ChModOut& s = OutState.sf[dlg.sf];
         user::set_dlg_item_text(hDlg, IDC_CM_TITLE, ProLabels[dlg.row]);
-        char text[24];
-        data_text(dlg.row, s.origin, s.destination, s.sample, s.time, text);
-        user::set_dlg_item_text(hDlg, IDC_CM_VALUE, text);
+        show_value(hDlg, s.origin, s.destination, s.sample, s.time);
         static const char* const formats[4] = {"\"XXXX\"", "\"XXXX\"", "\"00:00:00:00\"", "\"00h00m00s00\""};
         user::set_dlg_item_text(hDlg, IDC_CM_FORMAT, formats[dlg.row - PRO_ROW_ORIGIN]);
-        user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
+        dlg.both = chmodify.both;
+        user::check_dlg_button(hDlg, IDC_CM_BOTH, dlg.both != 0);
         dlg.reliable = s.reliable[dlg.row - PRO_ROW_ORIGIN];
         user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
         user::enable_dlg_item(hDlg, IDC_CM_CURRENT, InState.professional != 0);
@@ -277,22 +349,17 @@ int MODDATA(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_COMMAND:
-        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA + dlg.row - PRO_ROW_ORIGIN), data_store))
+        if (Dialog_Endings(hDlg, LOWORD(uint32_t(wParam)), uint32_t(HC_CM_DATA) + uint32_t(dlg.row - PRO_ROW_ORIGIN), data_store))
             return 0;
         switch (LOWORD(uint32_t(wParam))) {
         case IDC_CM_RELIABLE:
             dlg.reliable = dlg.reliable ? 0 : 1;
             user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
             return 0;
-        case IDC_CM_BOTH:
-            chmodify.both = chmodify.both ? 0 : 1;
-            user::check_dlg_button(hDlg, IDC_CM_BOTH, chmodify.both != 0);
-            return 0;
+        case IDC_CM_BOTH: toggle_both(hDlg); return 0;
         case IDC_CM_CURRENT: {
             const ChModIn& in = InState.sf[dlg.sf];
-            char text[24];
-            data_text(dlg.row, in.origin, in.destination, in.sample, in.time, text);
-            user::set_dlg_item_text(hDlg, IDC_CM_VALUE, text);
+            show_value(hDlg, in.origin, in.destination, in.sample, in.time);
             dlg.reliable = in.reliable[dlg.row - PRO_ROW_ORIGIN];
             user::check_dlg_button(hDlg, IDC_CM_RELIABLE, dlg.reliable != 0);
             return 0;

@@ -78,7 +78,7 @@ CmCell ChModify_HitTest(const ChStatusLayout& g, int16_t x, int16_t y) {
     CmCell c;
     const int pitch3 = 3 * g.lh;
     // Unsigned as the row arithmetic of the table: points above the output table give no row.
-    c.row = pitch3 > 0 ? uint16_t(uint16_t(uint16_t(ty - output_top(g)) * 2u) / unsigned(pitch3) - 1u) : 0xFFFF;
+    c.row = pitch3 > 0 ? uint16_t(uint16_t(uint16_t(ty - output_top(g)) * 2u) / unsigned(pitch3) - 1u) : uint16_t(0xFFFF);
     const int x1 = ChStatus_ColumnX(g, 1), x2 = ChStatus_ColumnX(g, 2), x3 = ChStatus_ColumnX(g, 3);
     c.sf = (x1 < tx && tx < x2) ? 0 : (x2 < tx && tx < x3) ? 1 : -1;
     return c;

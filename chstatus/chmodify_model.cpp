@@ -21,13 +21,32 @@ void ChModify_DefaultOut(OutStateT& out) {
         s.sample = 0;
         s.time = 0;
         for (uint16_t& r : s.reliable) r = 1;
+        s.mainaudio = ProItems[s.pro[PRO_ROW_AUX]].flag;
     }
+}
+
+uint16_t ChModify_WordLengthIn(uint16_t item, uint16_t family) {
+    const uint8_t bits = item > 0 && item < PRO_ITEMS && ProItems[item].row == PRO_ROW_WORD_LENGTH
+                             ? ProItems[item].value
+                             : uint8_t(0x08);
+    uint16_t fallback = 0;
+    for (uint16_t i = 1; i < PRO_ITEMS; ++i) {
+        const ChItem& it = ProItems[i];
+        if (it.row != PRO_ROW_WORD_LENGTH || it.flag != family) continue;
+        if (it.value == bits) return i;
+        if (it.value == 0x08) fallback = i;
+    }
+    return fallback;
+}
+
+void ChModify_ResolveWordLength(ChModOut& s) {
+    s.mainaudio = s.pro[PRO_ROW_AUX] < PRO_ITEMS ? ProItems[s.pro[PRO_ROW_AUX]].flag : 0;
+    s.pro[PRO_ROW_WORD_LENGTH] = ChModify_WordLengthIn(s.pro[PRO_ROW_WORD_LENGTH], s.mainaudio);
 }
 
 void reset_chmodify_state() {
     chmodify = ChModifyState{};
     ChModify_DefaultOut(chmodify.out);
-    for (ChModOut& s : chmodify.out.sf) s.mainaudio = 0;
     for (ChModIn& s : chmodify.in.sf) s = ChModIn{};
 }
 

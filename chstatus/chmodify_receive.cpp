@@ -6,6 +6,7 @@
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_record.h"
+#include "chstatus/cst_document.h"
 #include "link/link.h"
 #include "link/port_drain.h"
 #include "platform/user.h"
@@ -45,13 +46,13 @@ void draw(HWND hWnd, const uint8_t* b1, const uint8_t* b2, uint8_t status) {
 
 void Init_ChModify() {
     const uint16_t professional = OutState.professional;
-    uint16_t mainaudio[2] = {OutState.sf[0].mainaudio, OutState.sf[1].mainaudio};
+    // The word length family goes with the AUX use: a main-audio flag kept from before would offer
+    // the main-audio word lengths under the default "Not defined".
     ChModify_DefaultOut(OutState);
     OutState.professional = professional;
-    for (int sf = 0; sf < 2; ++sf) OutState.sf[sf].mainaudio = mainaudio[sf];
     InState.error = 0;
     files.CstNotSaved = 0;
-    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", "NEW.CST");
+    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kChannelStatusDocument.default_name);
 }
 
 void Decode_ChModify(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2, uint8_t status) {

@@ -1,8 +1,6 @@
 // Modifier records: position counting, the interleaved subframe bytes, the status debounce and
 // the check byte.
 #include "chstatus/chmodify_record.h"
-#include "link/record_framing.h"
-#include "chstatus/chstatus_record.h"
 
 #include <cstring>
 
@@ -11,19 +9,12 @@ ChModifyParser cmrec;
 void reset_chmodify_parser() { cmrec = ChModifyParser{}; }
 
 int16_t ChModify_RecByte(ChModifyParser& p, uint8_t b, ChModifyRecord* record) {
-    if (p.bytenum < CHREC_LIMIT) ++p.bytenum;
-    if (b == CHREC_SYNC) {
-        p.bytenum = 0;
-        p.chksum = 0;
-        p.stray = false;
-        p.idx[0] = p.idx[1] = 0;
-    }
-    if (b < 0x10) p.chksum = uint8_t(p.chksum + b);
+    const FramedByte f = frame_byte(p, b, kChModifyRecord);
+    if (f.pos == 0) p.idx[0] = p.idx[1] = 0;
     // Every data position carries 4 bits: a stray high nibble must not reach the blocks.
     const uint8_t nibble = b & 0x0F;
 
-    const int pos = p.bytenum;
-    note_stray(p.stray, pos, CMREC_LENGTH - 1, b);
+    const int pos = f.pos;
     if (pos >= 1 && pos <= 96) {
         const int n = pos - 1;
         const int sf = (n / 4) % 2;
@@ -45,7 +36,7 @@ int16_t ChModify_RecByte(ChModifyParser& p, uint8_t b, ChModifyRecord* record) {
             if (p.ErCt < 2) p.Error = 0;
         }
     } else if (pos == 98) {
-        if (p.stray || (b & 0x0F) != (p.chksum & 0x0F)) return 0;
+        if (!f.accepted) return 0;
         if (record) {
             std::memcpy(record->blocks, p.blocks, sizeof record->blocks);
             record->Error = p.Error;

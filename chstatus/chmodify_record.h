@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chstatus/chstatus.h"
+#include "chstatus/chstatus_record.h"
 
 #include <cstdint>
 
@@ -13,11 +14,11 @@
 //   98        check byte: its low nibble equals that of the sum of all bytes below 0x10 since the
 //             sync byte, itself included when below 0x10
 constexpr int CMREC_LENGTH = 99;
+constexpr RecordLayout kChModifyRecord{CMREC_LENGTH - 1, CHREC_LIMIT};
 
-struct ChModifyParser {
-    uint8_t bytenum = 0; // position of the last byte; stops at 240 until the next sync byte
-    uint8_t chksum = 0;
-    bool stray = false;  // a data byte of 0x10 or more since the sync byte: the record is garbled
+// The record's frame (its position stops at 240 until the next sync byte) and what its bytes have
+// carried so far.
+struct ChModifyParser : RecordFrame {
     int16_t idx[2] = {}; // next byte of each subframe's block
     uint8_t blocks[2][CH_BLOCK] = {};
     uint8_t ErCt = 0;    // 0 ... 3

@@ -29,24 +29,16 @@ ChStatusLayout ChStatus_Place(int W, int H, int lh, long tw_, long th_, PageScro
     // Horizontally the page is the table with 2m on either side.
     const PageSpan across = Page_FitAcross(W, tw, m, s);
     const long ox = across.overflow;
-    g.left = across.left;
-    g.right = across.right;
+    g.left = across.start;
+    g.right = across.end;
     g.hbar = across.bar;
 
     // Vertically the page is the table with lh/2 above and below.
-    const long oy = th + lh - H;
-    if (oy <= 0) {
-        g.top = c16((H - th) / 2);
-        g.bottom = c16((H + th) / 2);
-        s.vpos = 0;
-        s.vpage = 0;
-    } else {
-        g.top = c16(lh / 2);
-        g.bottom = c16(lh / 2 + th);
-        g.vbar = true;
-        s.vline = c16(150L * lh / oy);
-        s.vpage = c16(100L * H / oy);
-    }
+    const PageSpan down = Page_FitDown(H, th, lh, 0, s);
+    const long oy = down.overflow;
+    g.top = down.start;
+    g.bottom = down.end;
+    g.vbar = down.bar;
 
     // The shift of the scrolled page; with a direction that fits its position is 0.
     g.orgx = c16(-(std::max(ox, 0L) * s.hpos / 100));

@@ -1,6 +1,5 @@
 // Channel status records: position counting, nibble assembly, status debounce and the check byte.
 #include "chstatus/chstatus_record.h"
-#include "link/record_framing.h"
 
 #include <cstring>
 
@@ -9,16 +8,8 @@ ChStatusParser chrec;
 void reset_chstatus_parser() { chrec = ChStatusParser{}; }
 
 int16_t ChStatus_RecByte(ChStatusParser& p, uint8_t b, ChStatusRecord* record) {
-    if (p.bytenum < CHREC_LIMIT) ++p.bytenum;
-    if (b == CHREC_SYNC) {
-        p.bytenum = 0;
-        p.chksum = 0;
-        p.stray = false;
-    }
-    if (b < 0x10) p.chksum = uint8_t(p.chksum + b);
-
-    const int pos = p.bytenum;
-    note_stray(p.stray, pos, CHREC_LENGTH - 1, b);
+    const FramedByte f = frame_byte(p, b, kChStatusRecord);
+    const int pos = f.pos;
     // Every position up to the status carries one nibble in its low bits; a stray byte of 0x10 or
     // more (not summed, so the check cannot catch it) must not reach the decoder whole.
     const uint8_t nibble = b & 0x0F;
@@ -49,7 +40,7 @@ int16_t ChStatus_RecByte(ChStatusParser& p, uint8_t b, ChStatusRecord* record) {
             if (p.ErCt < 2) p.Error = 0;
         }
     } else if (pos == 202) {
-        if (p.stray || (b & 0x0F) != (p.chksum & 0x0F)) return 0;
+        if (!f.accepted) return 0;
         if (p.count == 0) p.count = 1;
         if (record) {
             std::memcpy(record->blocks, p.blocks, sizeof record->blocks);

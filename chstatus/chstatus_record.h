@@ -3,6 +3,7 @@
 #pragma once
 
 #include "chstatus/chstatus.h"
+#include "link/record_framing.h"
 
 #include <cstdint>
 
@@ -13,14 +14,13 @@
 //   201         status code, debounced
 //   202         check byte: its low nibble equals that of the sum of all bytes below 0x10 since
 //               the sync byte, itself included when below 0x10
-constexpr uint8_t CHREC_SYNC = 0xFF;
+constexpr uint8_t CHREC_SYNC = kRecordSync;
 constexpr int CHREC_LENGTH = 203;
 constexpr uint8_t CHREC_LIMIT = 240; // the position stops here until the next sync byte
+constexpr RecordLayout kChStatusRecord{CHREC_LENGTH - 1, CHREC_LIMIT};
 
-struct ChStatusParser {
-    uint8_t bytenum = 0; // position of the last byte; 0: just after a sync byte
-    uint8_t chksum = 0;
-    bool stray = false; // a data byte of 0x10 or more since the sync byte: the record is garbled
+// The record's frame and what its bytes have carried so far.
+struct ChStatusParser : RecordFrame {
     int16_t blockidx = 0, flagidx = 0;
     uint8_t blocks[2][CH_BLOCK] = {};
     uint8_t alts[2][CH_BLOCK] = {};

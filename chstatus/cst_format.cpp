@@ -60,18 +60,24 @@ std::string_view next_line(std::string_view& rest) {
     return l;
 }
 
-void load_row(OutStateT& out, int row, std::string_view v[2]) {
+// The word length row's texts, looked up once every row is read: the AUX use line that decides
+// their family may come after them.
+struct WordLengths {
+    std::string_view text[2];
+    bool read = false;
+};
+
+void load_row(OutStateT& out, int row, std::string_view v[2], WordLengths& lengths) {
+    if (out.professional && row == PRO_ROW_WORD_LENGTH) {
+        lengths = {{v[0], v[1]}, true};
+        return;
+    }
     for (int sf = 0; sf < 2; ++sf) {
         ChModOut& s = out.sf[sf];
         if (!out.professional) {
             if (const int item = find_item(ConItems, CON_ITEMS, row, v[sf], -1)) s.con[row] = uint16_t(item);
         } else if (row <= PRO_ITEM_ROWS) {
-            // The word length texts are looked up in the family the AUX use line chose.
-            const int family = row == PRO_ROW_WORD_LENGTH ? s.mainaudio : -1;
-            if (const int item = find_item(ProItems, PRO_ITEMS, row, v[sf], family)) {
-                s.pro[row] = uint16_t(item);
-                if (row == PRO_ROW_AUX) s.mainaudio = ProItems[item].flag;
-            }
+            if (const int item = find_item(ProItems, PRO_ITEMS, row, v[sf], -1)) s.pro[row] = uint16_t(item);
         } else if (row == PRO_ROW_ORIGIN) {
             set_field(s.origin, v[sf]);
         } else if (row == PRO_ROW_DESTINATION) {
@@ -125,6 +131,7 @@ bool Cst_Read(OutStateT& out, std::string_view body) {
 
     const char* const* labels = ChModify_Labels(professional);
     const int last_row = professional ? PRO_ROW_TIME : CON_ITEM_ROWS;
+    WordLengths lengths;
     while (!rest.empty()) {
         const std::string_view l = next_line(rest);
         const size_t t1 = l.find('\t');
@@ -138,7 +145,17 @@ bool Cst_Read(OutStateT& out, std::string_view body) {
         const size_t t2 = values.find('\t');
         std::string_view v[2] = {values.substr(0, t2),
                                  t2 == std::string_view::npos ? std::string_view{} : values.substr(t2 + 1)};
-        load_row(out, row, v);
+        load_row(out, row, v, lengths);
+    }
+    if (!professional) return true;
+    for (int sf = 0; sf < 2; ++sf) {
+        ChModOut& s = out.sf[sf];
+        // The family of the AUX use read last; a text that names no word length of it leaves the
+        // selection as it was, moved into the family.
+        ChModify_ResolveWordLength(s);
+        if (lengths.read)
+            if (const int item = find_item(ProItems, PRO_ITEMS, PRO_ROW_WORD_LENGTH, lengths.text[sf], s.mainaudio))
+                s.pro[PRO_ROW_WORD_LENGTH] = uint16_t(item);
     }
     return true;
 }

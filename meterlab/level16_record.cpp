@@ -1,6 +1,5 @@
 // meterlab's record parser and peak hold.
 #include "meterlab/level16_record.h"
-#include "link/record_framing.h"
 
 #include <cmath>
 
@@ -29,10 +28,6 @@ void level16_peak_update(uint16_t v, uint16_t& max, uint16_t& fall, uint16_t& ho
 
 namespace {
 
-uint16_t add_nibble(uint16_t w, uint8_t b) {
-    return uint16_t((uint32_t(b) << 12) + (w >> 4));
-}
-
 void channel_update(uint16_t word, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                     uint16_t HoldTime) {
     int16_t signed_ct = int16_t(ct);
@@ -43,21 +38,14 @@ void channel_update(uint16_t word, uint16_t& max, uint16_t& fall, uint16_t& hold
 } // namespace
 
 bool level16_byte(LevelMeterState& s, uint8_t b, const MeterParams& p) {
-    if (s.bytenum < kMaxPos) ++s.bytenum;
-    if (b == kSync) {
-        s.bytenum = 0;
-        s.chksum = 0;
-        s.stray = false;
-        s.peaklefthi = s.peakrighthi = s.Overleft = s.Overright = 0;
-    }
-    if (b < 16) s.chksum = uint8_t(s.chksum + b);
+    const FramedByte f = frame_byte(s, b, kLevel16Record);
+    if (f.pos == 0) s.peaklefthi = s.peakrighthi = s.Overleft = s.Overright = 0;
 
-    const uint8_t pos = s.bytenum;
-    note_stray(s.stray, pos, kLevel16CheckPos, b);
+    const uint8_t pos = f.pos;
     if (pos >= 1 && pos <= 16) {
         uint16_t* words[4] = {&s.peaklefthi, &s.peakrighthi, &s.Overleft, &s.Overright};
         uint16_t& w = *words[(pos - 1) / 4];
-        w = add_nibble(w, b);
+        w = shift_in_nibble(w, b);
     }
     switch (pos) {
     case 4:
@@ -70,7 +58,7 @@ bool level16_byte(LevelMeterState& s, uint8_t b, const MeterParams& p) {
         break;
     case kLevel16StatusPos: status_update(s, b); break;
     case kLevel16CheckPos:
-        if (!s.stray && (b & 15) == (s.chksum & 15)) {
+        if (f.accepted) {
             overload_update(s, p);
             if (error_shown(s, p)) s.peakleftmax = s.peakrightmax = s.peaklefthold = s.peakrighthold = kNoLevel;
             return true;

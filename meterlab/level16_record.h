@@ -12,6 +12,7 @@
 #include <cstdint>
 
 constexpr uint8_t kLevel16StatusPos = 17, kLevel16CheckPos = 18;
+constexpr RecordLayout kLevel16Record{kLevel16CheckPos, kMaxPos};
 constexpr uint16_t kFullScaleMagnitude = 32768;
 
 // Level value of a peak magnitude: trunc(800 log10(32768 / m) + 0.5) as a 16-bit word, so that

@@ -1,6 +1,5 @@
 // Record parsing, peak hold, bar fall, overload and status handling of the level meters.
 #include "meters/level_record.h"
-#include "link/record_framing.h"
 
 #include "base/settings.h"
 
@@ -79,11 +78,6 @@ void peak_fall(LevelMeterState& s, uint16_t step) {
 
 namespace {
 
-// Each byte carries one nibble; words arrive least significant nibble first.
-uint16_t add_nibble(uint16_t w, uint8_t b) {
-    return uint16_t((uint32_t(b) << 12) + (w >> 4));
-}
-
 // Steps of an accepted record that change state: overload hold, and the empty display of an error.
 void accept(LevelMeterState& s, LevelRMSState* rms, const MeterParams& p) {
     overload_update(s, p);
@@ -97,25 +91,20 @@ void accept(LevelMeterState& s, LevelRMSState* rms, const MeterParams& p) {
 } // namespace
 
 bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterParams& p) {
-    if (s.bytenum < kMaxPos) ++s.bytenum;
-    if (b == kSync) {
-        s.bytenum = 0;
-        s.chksum = 0;
-        s.stray = false;
+    const FramedByte f = frame_byte(s, b, kLevelRecord);
+    if (f.pos == 0) {
         s.peaklefthi = s.peakrighthi = s.Overleft = s.Overright = 0;
         if (rms) rms->rmslefthi = rms->rmsrighthi = 0;
     }
-    if (b < 16) s.chksum = uint8_t(s.chksum + b);
 
     // bytes 1-4 peak left, 5-8 peak right, 9-12 RMS left, 13-16 RMS right (the peak meter only
     // sums them), 17-20 overload count left, 21-24 overload count right
-    const uint8_t pos = s.bytenum;
-    note_stray(s.stray, pos, kCheckPos, b);
+    const uint8_t pos = f.pos;
     if (pos >= 1 && pos <= 24) {
         uint16_t* words[6] = {
             &s.peaklefthi, &s.peakrighthi, rms ? &rms->rmslefthi : nullptr, rms ? &rms->rmsrighthi : nullptr,
             &s.Overleft,   &s.Overright};
-        if (uint16_t* w = words[(pos - 1) / 4]) *w = add_nibble(*w, b);
+        if (uint16_t* w = words[(pos - 1) / 4]) *w = shift_in_nibble(*w, b);
     }
 
     switch (pos) {
@@ -137,8 +126,7 @@ bool level_byte(LevelMeterState& s, LevelRMSState* rms, uint8_t b, const MeterPa
         status_update(s, b); // counts even when the record then fails its check
         break;
     case kCheckPos:
-        // The check byte's low nibble is that of the sum, the check byte included when below 16.
-        if (!s.stray && (b & 15) == (s.chksum & 15)) {
+        if (f.accepted) {
             accept(s, rms, p);
             return true;
         }

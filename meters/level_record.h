@@ -3,16 +3,16 @@
 // Pure state machines over the state structs below; the meters draw after accepted records.
 #pragma once
 
+#include "link/record_framing.h"
+
 #include <cstdint>
 
 // Level of a missing value: empty bar, no marker, "UFL".
 constexpr uint16_t kNoLevel = 10000;
 
-// State of one peak meter pair (left, right), as kept by each meter function and its demo.
-struct LevelMeterState {
-    uint8_t bytenum = 0; // position in the record: 0 after the sync byte, saturates at 30
-    uint8_t chksum = 0;  // 8-bit sum of the bytes below 16 since the sync byte
-    bool stray = false;  // a data byte of 16 or more since the sync byte: the record is garbled
+// State of one peak meter pair (left, right), as kept by each meter function and its demo; the
+// record's frame (bytenum saturates at 30).
+struct LevelMeterState : RecordFrame {
     uint16_t peaklefthi = 0, peakrighthi = 0, Overleft = 0, Overright = 0; // words being assembled
     uint16_t peakleftmax = 0, peakrightmax = 0;                            // level shown by the peak bars
     uint16_t peakleftfall = 1, peakrightfall = 1;                          // the peak bar is falling
@@ -43,8 +43,9 @@ MeterParams current_meter_params();
 // Reset value of the hold candidate.
 constexpr uint16_t kHoldCandidateReset = 8000;
 // Record layout: the sync byte, then 26 bytes; the last is the check byte.
-constexpr uint8_t kSync = 255;
+constexpr uint8_t kSync = kRecordSync;
 constexpr uint8_t kStatusPos = 25, kCheckPos = 26, kMaxPos = 30;
+constexpr RecordLayout kLevelRecord{kCheckPos, kMaxPos};
 
 // Whether v refreshes a shown level: louder, or within 2 (0.05 dB), compared without wrapping, so
 // that a level at 65534 or 65535 is not taken for a loud one.

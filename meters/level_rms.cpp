@@ -27,7 +27,7 @@ void draw_rms_levels(HWND hWnd, const LevelRMSState& s, bool error) {
     const MeterDisplay& d = meter_display;
     const int16_t y = int16_t(d.level_bars.top - (3 * d.texthight) / 2);
     const int16_t textbr = int16_t(2 * d.barbr);
-    auto centre = [&d](int k) { return int16_t(d.level_bars.left + (2 * k + 1) * d.barbr); };
+    auto centre = [left = d.level_bars.left, barbr = d.barbr](int k) { return int16_t(left + (2 * k + 1) * barbr); };
     if (error) {
         if (!d.noxleg) draw_error_text(dc.hdc, s.Error, int16_t(d.level_bars.left + 4 * d.barbr));
     } else if (!d.noxleg) {

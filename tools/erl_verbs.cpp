@@ -121,7 +121,8 @@ int csv(int argc, char** argv) {
 
 std::string json_string(const char* text) {
     std::string out = "\"";
-    for (unsigned char c : ansi_to_utf8(text)) {
+    for (const char ch : ansi_to_utf8(text)) {
+        const auto c = static_cast<unsigned char>(ch);
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <concepts>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
     Event(double t, const char* ev);
     Event& num(const char* key, double v);
     Event& integer(const char* key, long long v);
+    // Counts and sizes; none of them comes near the range of long long.
+    template <std::unsigned_integral T>
+    Event& integer(const char* key, T v) { return integer(key, static_cast<long long>(v)); }
     Event& str(const char* key, const std::string& v);
     Event& boolean(const char* key, bool v);
     Event& hex(const char* key, const uint8_t* data, size_t n);

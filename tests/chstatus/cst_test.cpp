@@ -3,6 +3,7 @@
 #include "chstatus/chmodify.h"
 #include "chstatus/cst_file.h"
 #include "chstatus/cst_format.h"
+#include "out_state_agreement.h"
 #include "tests/system_state.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,43 @@ TEST_F(CstFile, RoundTrips) {
             ChModify_Block(loaded, sf, b);
             EXPECT_EQ(0, std::memcmp(a, b, CH_BLOCK)) << c.name << " subframe " << sf + 1;
         }
+    }
+}
+
+TEST_F(CstFile, WordLengthIsTakenInTheFamilyOfTheAuxUseWhereverItsRowIs) {
+    const std::string head = "\nChannel use\tProfessional\tProfessional\n";
+    struct Case {
+        const char* name;
+        std::string rows;
+        bool main_before; // the state loaded into: main audio with 24 bits
+        uint16_t item[2]; // the word length items loaded
+    } cases[] = {
+        {"word length before main audio", "Audio word length\t24 bits\t20 bits\nAUX bits use\tUsed for main audio\tUsed for main audio\n",
+         false, {29, 28}},
+        {"word length after main audio", "AUX bits use\tUsed for main audio\tNot defined\nAudio word length\t24 bits\t20 bits\n",
+         false, {29, 34}},
+        {"word length before not defined", "Audio word length\t20 bits\t17 bits\nAUX bits use\tNot defined\tNot defined\n",
+         true, {34, 32}},
+        // A text the family lacks leaves the selection, in the family: 16 bits is 20 bits there.
+        {"19 bits under main audio", "Audio word length\t19 bits\tNot indicated\nAUX bits use\tUsed for main audio\tUsed for main audio\n",
+         false, {28, 28}},
+        {"no AUX use line keeps the family", "Audio word length\t16 bits\t23 bits\n", true, {29, 25}},
+        {"no word length line", "AUX bits use\tNot defined\tUsed for main audio\n", true, {34, 29}},
+    };
+    for (const Case& c : cases) {
+        OutStateT out;
+        ChModify_DefaultOut(out);
+        if (c.main_before)
+            for (ChModOut& s : out.sf) s.pro[7] = 22, s.pro[8] = 29, s.mainaudio = 1;
+        ASSERT_TRUE(Cst_Read(out, head + c.rows)) << c.name;
+        for (int sf = 0; sf < 2; ++sf) EXPECT_EQ(out.sf[sf].pro[8], c.item[sf]) << c.name << " subframe " << sf + 1;
+        EXPECT_TRUE(TableBlockAndFileAgree(out)) << c.name;
+        // Read, write, read: the same text.
+        const std::string once = written(out);
+        OutStateT again;
+        ChModify_DefaultOut(again);
+        ASSERT_TRUE(Cst_Read(again, once));
+        EXPECT_EQ(written(again), once) << c.name;
     }
 }
 

@@ -1,5 +1,6 @@
 // The modifier on the headless window: the hit test, the dialogs a click opens and what their OK,
 // Cancel and check boxes do, the mouse frame and the question before unsaved state is left.
+#include "chstatus/cst_document.h"
 #include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/settings.h"
@@ -10,6 +11,7 @@
 #include "platform/help.h"
 #include "platform/user.h"
 #include "shell/shell.h"
+#include "out_state_agreement.h"
 #include "record_bytes.h"
 #include "tests/system_state.h"
 
@@ -192,6 +194,109 @@ TEST_F(ModifyWindow, WordLengthListFollowsTheMainAudioFamily) {
     EXPECT_EQ(b[2], 0x0C);
 }
 
+// Every way through the AUX use and word length dialog leaves a table that shows what is sent and
+// what the saved file loads.
+TEST_F(ModifyWindow, WordLengthDialogPathsAgreeWithTheBlockSent) {
+    using Script = void (*)(HWND);
+    struct Case {
+        const char* name;
+        void (*setup)(); // after the professional defaults
+        int sf;          // the subframe clicked
+        Script script;
+        const char* aux; // the clicked subframe's table afterwards
+        const char* length;
+        uint8_t byte2;   // of its block
+    } cases[] = {
+        {"main audio from 16 bits", [] {}, 0, [](HWND h) { pick(h, IDC_CM_ITEMS, "Used for main audio"); headless::press(h, IDOK); },
+         "Used for main audio", "20 bits", 0x0C},
+        {"Not indicated, then main audio", [] {}, 0,
+         [](HWND h) {
+             pick(h, IDC_CM_WORDLENGTH, "Not indicated");
+             pick(h, IDC_CM_ITEMS, "Used for main audio");
+             EXPECT_EQ(selected(h, IDC_CM_WORDLENGTH), "20 bits");
+             headless::press(h, IDOK);
+         },
+         "Used for main audio", "20 bits", 0x0C},
+        {"main audio and back", [] {}, 0,
+         [](HWND h) {
+             pick(h, IDC_CM_WORDLENGTH, "19 bits");
+             pick(h, IDC_CM_ITEMS, "Used for main audio");
+             EXPECT_EQ(selected(h, IDC_CM_WORDLENGTH), "23 bits");
+             pick(h, IDC_CM_ITEMS, "Not defined");
+             headless::press(h, IDOK);
+         },
+         "Not defined", "19 bits", 0x20},
+        {"input state with main audio",
+         [] {
+             const uint8_t in[CH_BLOCK] = {0x01, 0x02, 0x2C}; // main audio, 24 bits
+             ChModify_Decode(InState, in, in, 0, 0);
+         },
+         0,
+         [](HWND h) {
+             headless::press(h, IDC_CM_CURRENT);
+             EXPECT_EQ(selected(h, IDC_CM_ITEMS), "Used for main audio");
+             EXPECT_EQ(selected(h, IDC_CM_WORDLENGTH), "20 bits");
+             headless::press(h, IDOK);
+         },
+         "Used for main audio", "20 bits", 0x0C},
+        {"input state without main audio",
+         [] {
+             for (ChModOut& s : OutState.sf) s.pro[7] = 22, s.pro[8] = 29, s.mainaudio = 1; // main audio, 24 bits
+             const uint8_t in[CH_BLOCK] = {0x01, 0x02, 0x08};
+             ChModify_Decode(InState, in, in, 0, 0);
+         },
+         1, [](HWND h) { headless::press(h, IDC_CM_CURRENT); headless::press(h, IDOK); }, "Not defined", "20 bits", 0x28},
+        {"restart after main audio",
+         [] {
+             for (ChModOut& s : OutState.sf) s.pro[7] = 22, s.pro[8] = 29, s.mainaudio = 1;
+             Init_ChModify();
+         },
+         0,
+         [](HWND h) {
+             EXPECT_EQ(headless::list_entries(h, IDC_CM_WORDLENGTH).back(), "Not indicated");
+             pick(h, IDC_CM_WORDLENGTH, "20 bits");
+             headless::press(h, IDOK);
+         },
+         "Not defined", "20 bits", 0x28},
+        {"Cancel", [] {}, 0,
+         [](HWND h) {
+             pick(h, IDC_CM_ITEMS, "Used for main audio");
+             pick(h, IDC_CM_WORDLENGTH, "24 bits");
+             headless::press(h, IDCANCEL);
+         },
+         "Not defined", "16 bits", 0x08},
+        {"both subframes from different families",
+         [] { OutState.sf[1].pro[7] = 22, OutState.sf[1].pro[8] = 29, OutState.sf[1].mainaudio = 1; }, 0,
+         [](HWND h) { pick(h, IDC_CM_ITEMS, "Single coordin. signal"); headless::press(h, IDOK); },
+         "Single coordin. signal", "16 bits", 0x0A},
+        {"subframe 2 alone",
+         [] { OutState.sf[0].pro[7] = 22, OutState.sf[0].pro[8] = 29, OutState.sf[0].mainaudio = 1; }, 1,
+         [](HWND h) {
+             headless::press(h, IDC_CM_BOTH);
+             pick(h, IDC_CM_WORDLENGTH, "18 bits");
+             pick(h, IDC_CM_ITEMS, "Used for main audio");
+             headless::press(h, IDOK);
+         },
+         "Used for main audio", "22 bits", 0x14},
+    };
+    for (const Case& c : cases) {
+        reset_chmodify_state();
+        OutState.professional = 1;
+        c.setup();
+        headless::script_dialog("ModifyBox", c.script);
+        Click_ChModify(hwnd, c.sf ? kSf2X : kSf1X, int16_t(row_y(7)));
+        char t[CH_VALUE_LEN];
+        ChModify_OutText(OutState, c.sf, 7, t);
+        EXPECT_STREQ(t, c.aux) << c.name;
+        ChModify_OutText(OutState, c.sf, 8, t);
+        EXPECT_STREQ(t, c.length) << c.name;
+        uint8_t b[CH_BLOCK];
+        ChModify_Block(OutState, c.sf, b);
+        EXPECT_EQ(b[2], c.byte2) << c.name;
+        EXPECT_TRUE(TableBlockAndFileAgree(OutState)) << c.name;
+    }
+}
+
 TEST_F(ModifyWindow, SetToCurrentInputState) {
     struct Case {
         uint16_t out_professional;
@@ -261,6 +366,119 @@ TEST_F(ModifyWindow, ValueDialogChecksWhatIsTyped) {
         }
     }
     EXPECT_EQ(OutState.sf[0].time, 0u);
+}
+
+// The value field shows four two-digit groups: OK without an edit keeps the whole value.
+TEST_F(ModifyWindow, ValueDialogKeepsAValueItCannotShowUnlessEdited) {
+    struct Case {
+        int row;
+        uint32_t value;      // subframe 1's value before
+        bool from_input;     // "Set to current input state" brings it
+        const char* typed;   // nullptr: no edit
+        uint32_t stored;     // in both subframes afterwards
+    } cases[] = {
+        {12, 4294967295u, false, nullptr, 4294967295u},
+        {12, 100000000u, false, nullptr, 100000000u},
+        {12, 4294967295u, true, nullptr, 4294967295u},
+        {12, 4294967295u, false, "12:34:56:78", 12345678u},
+        {12, 4294967295u, false, "00:00:00:01", 1u},
+        {13, 8640000u, false, nullptr, 8640000u},             // shown as "Error"
+        {13, 8640000u, false, "23h59m59s99", 8639999u},
+    };
+    for (const Case& c : cases) {
+        reset_chmodify_state();
+        OutState.professional = 1;
+        uint8_t in[CH_BLOCK] = {0x01};
+        if (c.from_input) std::memcpy(in + (c.row == 12 ? 14 : 18), &c.value, 4);
+        else (c.row == 12 ? OutState.sf[0].sample : OutState.sf[0].time) = c.value;
+        ChModify_Decode(InState, in, in, 0, 0);
+        const size_t boxes0 = headless::message_boxes().size();
+        headless::script_dialog("ValueBox", [&](HWND h) {
+            if (c.from_input) headless::press(h, IDC_CM_CURRENT);
+            if (c.typed) headless::type(h, IDC_CM_VALUE, c.typed);
+            headless::press(h, IDOK);
+        });
+        Click_ChModify(hwnd, kSf1X, int16_t(row_y(c.row)));
+        EXPECT_EQ(headless::message_boxes().size(), boxes0) << c.value;
+        for (const ChModOut& s : OutState.sf) EXPECT_EQ(c.row == 12 ? s.sample : s.time, c.stored) << c.value;
+    }
+}
+
+// Origin and destination go into the block's alphanumeric fields, which carry 7-bit ASCII.
+TEST_F(ModifyWindow, ValueDialogRefusesCharactersTheBlockCannotCarry) {
+    struct Case {
+        int row;
+        const char* typed;
+        const char* refusal; // nullptr: accepted
+    } cases[] = {
+        {10, "A\xE9", "Origin and destination take printable 7-bit ASCII characters only, not \"\xE9\" (0xE9)."},
+        {11, "\x80UR", "Origin and destination take printable 7-bit ASCII characters only, not \"\x80\" (0x80)."},
+        {10, "A\tB", "Origin and destination take printable 7-bit ASCII characters only, not 0x09."},
+        {11, "\xA0", "Origin and destination take printable 7-bit ASCII characters only, not 0xA0."},
+        {10, "~ !}", nullptr},
+    };
+    for (const Case& c : cases) {
+        reset_chmodify_state();
+        OutState.professional = 1;
+        const size_t boxes0 = headless::message_boxes().size();
+        headless::script_dialog("ValueBox", [&](HWND h) {
+            headless::type(h, IDC_CM_VALUE, c.typed);
+            headless::press(h, IDOK);
+            EXPECT_EQ(headless::dialog_open(h), c.refusal != nullptr) << c.typed;
+            if (c.refusal) {
+                EXPECT_EQ(headless::focus(), user::get_dlg_item(h, IDC_CM_VALUE));
+            }
+        });
+        Click_ChModify(hwnd, kSf1X, int16_t(row_y(c.row)));
+        const char* field = c.row == 10 ? OutState.sf[1].origin : OutState.sf[1].destination;
+        EXPECT_EQ(std::string(field, 4), c.refusal ? (c.row == 10 ? "KIV1" : "    ") : c.typed) << c.typed;
+        if (c.refusal) {
+            ASSERT_EQ(headless::message_boxes().size(), boxes0 + 1) << c.typed;
+            EXPECT_EQ(headless::message_boxes()[boxes0].text, c.refusal);
+            EXPECT_EQ(headless::message_boxes()[boxes0].flags, MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            EXPECT_EQ(headless::message_boxes().size(), boxes0) << c.typed;
+        }
+    }
+}
+
+// "Use for both channels" is taken with OK, like the rest of the dialog.
+TEST_F(ModifyWindow, CancelLeavesUseForBothChannelsAsItWas) {
+    struct Case {
+        const char* dialog;
+        int row;
+        bool ok;
+        uint16_t both; // afterwards
+    } cases[] = {
+        {"ModifyBox", 5, false, 1}, {"ModifyBox", 5, true, 0}, {"ValueBox", 12, false, 1}, {"ValueBox", 12, true, 0},
+    };
+    for (const Case& c : cases) {
+        reset_chmodify_state();
+        OutState.professional = c.row == 12;
+        headless::script_dialog(c.dialog, [&](HWND h) {
+            headless::press(h, IDC_CM_BOTH);
+            EXPECT_FALSE(user::is_dlg_button_checked(h, IDC_CM_BOTH));
+            headless::press(h, c.ok ? IDOK : IDCANCEL);
+        });
+        Click_ChModify(hwnd, kSf1X, int16_t(row_y(c.row)));
+        EXPECT_EQ(chmodify.both, c.both) << c.dialog << (c.ok ? " OK" : " Cancel");
+        // The next dialog shows the flag as it is.
+        headless::script_dialog(c.dialog, [&](HWND h) {
+            EXPECT_EQ(user::is_dlg_button_checked(h, IDC_CM_BOTH), c.both != 0) << c.dialog;
+        });
+        Click_ChModify(hwnd, kSf1X, int16_t(row_y(c.row)));
+    }
+    // A value refused, then Cancel: as it was too.
+    reset_chmodify_state();
+    OutState.professional = 1;
+    headless::script_dialog("ValueBox", [](HWND h) {
+        headless::press(h, IDC_CM_BOTH);
+        headless::type(h, IDC_CM_VALUE, "ABCDE");
+        headless::press(h, IDOK);
+        headless::press(h, IDCANCEL);
+    });
+    Click_ChModify(hwnd, kSf1X, int16_t(row_y(10)));
+    EXPECT_EQ(chmodify.both, 1);
 }
 
 TEST_F(ModifyWindow, ValueDialogReliabilityAndTheInputState) {

@@ -93,7 +93,9 @@ TEST(UnitCore, BytePacedItSendsEachByteAtItsOwnTime) {
         sent += out.size();
         if (out.empty()) continue;
         ++writes;
-        if (sent > 2) ASSERT_EQ(out.size(), 1u) << "at " << t; // after the answer's two bytes
+        if (sent > 2) { // after the answer's two bytes
+            ASSERT_EQ(out.size(), 1u) << "at " << t;
+        }
     }
     EXPECT_GE(double(sent), 2.0 * 480 * 0.99);
     EXPECT_LE(sent, writes + 2);
