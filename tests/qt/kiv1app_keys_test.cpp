@@ -41,10 +41,9 @@ QString help_from_f1(QMainWindow* m) {
     QWidget* help = qtp::help_window();
     QString at = help->findChild<QTextBrowser*>()->source().fragment();
     help->close();
-    QTest::qWaitFor([] { return qtp::help_window() == nullptr; }, 5000);
+    if (!QTest::qWaitFor([] { return qtp::help_window() == nullptr; }, 5000)) return QStringLiteral("help stayed");
     m->activateWindow();
-    QTest::qWaitForWindowActive(m);
-    return at;
+    return QTest::qWaitForWindowActive(m) ? at : QStringLiteral("window not active");
 }
 
 struct Seen {
