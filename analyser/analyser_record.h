@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analyser/analyser_state.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstdint>
 #include <ctime>
