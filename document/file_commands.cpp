@@ -149,9 +149,19 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
         warn(hWnd, "write", path, ENAMETOOLONG);
         return 0;
     }
+    // The file is replaced by a rename, which asks nothing of its mode: a write-protected file
+    // is refused here, as the settings writer does.
+    if (kernel::file_is_read_only(path)) {
+        warn(hWnd, "write", path, EACCES);
+        return 0;
+    }
 
     std::string bytes;
-    kind->write(bytes);
+    std::string why;
+    if (!kind->write(bytes, &why)) {
+        warn_because(hWnd, "write", path, why.c_str());
+        return 0;
+    }
     // Written beside the file and renamed over it: a failed save leaves the old file as it was.
     int error = 0;
     if (!kernel::replace_file(path, bytes.data(), bytes.size(), &error)) {
