@@ -9,6 +9,7 @@ packages=(
   xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils libglib2.0-bin
   libasound2-dev ser2net
   clang libclang-rt-14-dev
+  prometheus-cpp-dev prometheus qt6-svg-dev
 )
 
 missing=()
