@@ -4,13 +4,17 @@
 #include "base/file_state.h"
 #include "base/program.h"
 #include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_raw.h"
 #include "chstatus/cst_format.h"
 #include "resources/kiv1_ids.h"
 
 void Write_Cst(std::string& out) { Cst_Write(OutState, out); }
 
 void Read_Cst(std::string_view body) {
-    if (Cst_Read(OutState, body)) files.CstNotSaved = 0;
+    if (Cst_Read(OutState, body)) {
+        files.CstNotSaved = 0;
+        reset_chmodify_raw(); // the file's state is sent as it reads, without earlier edits by hand
+    }
     // Redrawn in any case: a file that names no format shows the state unchanged.
     ChModify_Redraw(program.hKIVWnd);
 }

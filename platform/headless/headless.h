@@ -172,6 +172,10 @@ const std::vector<PrintJob>& print_jobs();
 // Printer contexts the print dialog handed out and the program has not deleted.
 int open_printer_contexts();
 
+// --- Clipboard ----------------------------------------------------------------------------------
+// The text last put on the clipboard (empty after reset).
+const std::string& clipboard_text();
+
 // --- Clock --------------------------------------------------------------------------------------
 // A fake millisecond clock for kernel::get_tick_count; waits advance it instantly.
 void use_fake_clock(uint32_t start);

@@ -1,4 +1,5 @@
 // Headless help viewer, font chooser, fake clock and the reset between tests.
+#include "platform/clipboard.h"
 #include "platform/commdlg.h"
 #include "platform/headless/state.h"
 #include "platform/help.h"
@@ -39,6 +40,8 @@ void use_fake_clock(uint32_t start) {
 
 void advance_clock(uint32_t ms) { g_fake_now.fetch_add(ms); }
 
+const std::string& clipboard_text() { return state().clipboard; }
+
 void reset() {
     State& s = state();
     reset_printing();
@@ -62,6 +65,7 @@ void reset() {
     s.font_choosers.clear();
     s.file_scripts.clear();
     s.file_dialogs.clear();
+    s.clipboard.clear();
     {
         std::lock_guard lock(s.mutex);
         s.queue.clear();
@@ -75,6 +79,15 @@ void reset() {
 } // namespace headless
 
 using namespace headless;
+
+namespace clipboard {
+
+bool set_text(const std::string& text) {
+    state().clipboard = text;
+    return true;
+}
+
+} // namespace clipboard
 
 namespace help {
 
