@@ -213,9 +213,8 @@ void ChBits_Open(HWND owner) {
         user::bring_to_top(chbits.hwnd);
         return;
     }
-    static bool registered = false;
-    if (!registered)
-        registered = user::register_class({kClass, CS_HREDRAW | CS_VREDRAW, ChBitsWndProc, "DSP",
+    // Registered once per run; a second registration of the class is refused and changes nothing.
+    user::register_class({kClass, CS_HREDRAW | CS_VREDRAW, ChBitsWndProc, "DSP",
                                            gdi::get_sys_color(COLOR_BTNFACE), nullptr});
     chbits.g = measured_layout(owner);
     HWND h = user::create_window(kClass, kTitle, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
