@@ -1,11 +1,13 @@
-// The comment and statistics dialogs: what they show, and what OK takes back.
+// The statistics dialog: what it shows, and what OK takes back.
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
+#include "analyser/erl_format.h"
 #include "analyser/statistics_text.h"
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
+#include "document/comment_dialog.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kCommentHelp = HC_COMMENT;
 constexpr uint32_t kStatisticsHelp = HC_STATISTICS;
 // The counts of error bits 0 ... 6: no lock, bi-phase, parity, CRC, validity, over left, right.
 constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE, IDC_COUNT_PARITY, IDC_COUNT_CRC,
@@ -22,14 +23,21 @@ constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE,
 
 constexpr size_t kTextPlace = 255;
 
-uint16_t comment_slot() { return Current_Facts().comment; }
+using FieldText = char[kTextPlace + 1];
 
-// Reads a field of at most 255 characters into place when it differs; true when it did.
-bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
-    char text[kTextPlace + 1] = {};
-    user::get_dlg_item_text(hDlg, id, text, sizeof text);
+// Stores a field's text of at most 255 characters into place when it differs; true when it did.
+bool store_if_changed(const FieldText& text, char (&place)[256]) {
     if (std::strcmp(text, place) == 0) return false;
     std::memcpy(place, text, sizeof text);
+    return true;
+}
+
+// A text of the recording (file text `field`) with a character that its file cannot hold is
+// refused, naming the character. True when refused.
+bool refuse_file_text(HWND hDlg, uint16_t id, int field, const FieldText& text) {
+    const int c = Erl_TextFault(text);
+    if (c < 0) return false;
+    Refuse_Field(hDlg, id, Erl_TextRefusal(field, uint8_t(c)).c_str());
     return true;
 }
 
@@ -47,41 +55,19 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
 }
 
-// OK of the comment box: a changed comment marks the function's data unsaved.
-bool take_comment(HWND hDlg) {
-    if (comment_slot() < kFunctionCount && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-        const FileKind file = Current_Facts().file;
-        if (file == FILE_ERL) files.ErlNotSaved = 1;
-        if (file == FILE_CST) files.CstNotSaved = 1;
-    }
-    return true;
-}
-
 // OK of the statistics box: a changed title or source marks the recording unsaved.
 bool take_statistics(HWND hDlg) {
-    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+    FieldText title = {}, source = {};
+    user::get_dlg_item_text(hDlg, IDC_TITLE, title, sizeof title);
+    user::get_dlg_item_text(hDlg, IDC_SOURCE, source, sizeof source);
+    if (refuse_file_text(hDlg, IDC_TITLE, kErlTitle, title) || refuse_file_text(hDlg, IDC_SOURCE, kErlSource, source))
+        return false;
+    if (store_if_changed(title, analyser.Title)) files.ErlNotSaved = 1;
+    if (store_if_changed(source, analyser.Source)) files.ErlNotSaved = 1;
     return true;
 }
 
 } // namespace
-
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        MoveCenter(hDlg);
-        char name[32] = {};
-        FunctName(name);
-        user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
-        if (comment_slot() < kFunctionCount) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
-        return 1;
-    }
-    case WM_COMMAND:
-        Dialog_Endings(hDlg, wParam, kCommentHelp, take_comment);
-        return 0;
-    }
-    return 0;
-}
 
 int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

@@ -8,6 +8,7 @@
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_raw.h"
 #include "chstatus/chmodify_record.h"
+#include "chstatus/cst_document.h"
 #include "link/link.h"
 #include "link/port_drain.h"
 #include "platform/user.h"
@@ -54,7 +55,7 @@ void Init_ChModify() {
     InState.error = 0;
     reset_chmodify_raw();
     files.CstNotSaved = 0;
-    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", "NEW.CST");
+    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kChannelStatusDocument.default_name);
 }
 
 void Decode_ChModify(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2, uint8_t status) {

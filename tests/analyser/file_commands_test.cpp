@@ -1,6 +1,7 @@
 // File Open, Save and Save As of the analyser and the file viewer: the bytes written, what a
 // loaded file leaves, the names and questions, and saves that fail.
 #include "document/file_commands.h"
+#include "analyser/erl_data.h"
 #include "base/settings.h"
 #include "chstatus/cst_file.h"
 #include "tests/analyser/file_fixture.h"
@@ -151,12 +152,15 @@ TEST_F(FileCommands, AFullFileOf6080EntriesLoadsIntoTheStatistics) {
     EXPECT_EQ(analyser.MaxLevelL, 40); // from the entries after step 5999
 }
 
-TEST_F(FileCommands, ABackslashInTheTitleShiftsTheFieldsOnReading) {
+TEST_F(FileCommands, ABackslashInAFilesTitleShiftsTheFieldsOnReading) {
+    // The program refuses to write such a file; another may have.
     make_fixture_recording();
-    std::strcpy(analyser.Title, "A\\B");
-    headless::choose_file(path("shift.erl"));
-    ASSERT_EQ(FileSave(window(), 0), 1);
+    std::string bytes = "A\\B\\Left feed noisy\r\nrecheck cable\\05.03.96, 9:07\\CD player\\ 2";
+    bytes += '\0';
+    Write_ErlData(bytes);
+    write(path("shift.erl"), bytes);
     reset_analyser_state();
+    files.ErlNotSaved = 0;
     open(path("shift.erl"));
     EXPECT_STREQ(analyser.Title, "A");
     EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "B");
@@ -301,6 +305,39 @@ TEST_F(FailedSave, ThatFailsMidway) {
     WindowText(window());
     EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Error And Level Analyser: take.erl*");
     expect_old_file_and_nothing_else();
+}
+
+TEST_F(FileCommands, SaveAsRefusesAWriteProtectedFileOfEitherKind) {
+    const struct Case {
+        uint16_t function;
+        const char* name;
+        uint16_t* unsaved;
+    } cases[] = {
+        {FUNC_ANALYSER, "kept.erl", &files.ErlNotSaved},
+        {FUNC_FILEVIEWER, "viewed.ERL", &files.ErlNotSaved},
+        {FUNC_MODIFIER, "kept.cst", &files.CstNotSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.functsel = c.function;
+        std::strcpy(files.CurFileName, "take.erl");
+        std::strcpy(files.CurPathName, path("take.erl").c_str());
+        *c.unsaved = 1;
+        const std::string file = path(c.name);
+        write(file, "protected");
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        const size_t boxes = headless::message_boxes().size();
+        headless::choose_file(file);
+        EXPECT_EQ(FileSave(window(), 1), 0);
+        ASSERT_EQ(headless::message_boxes().size(), boxes + 1);
+        EXPECT_EQ(headless::message_boxes().back().text, "Could not write " + file + ": Permission denied");
+        EXPECT_EQ(read(file), "protected");
+        struct stat st{};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        EXPECT_STREQ(files.CurFileName, "take.erl");
+        EXPECT_EQ(*c.unsaved, 1);
+    }
 }
 
 TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
