@@ -4,6 +4,7 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_nav.h"
 #include "analyser/analyser_record.h"
+#include "analyser/recording_document.h"
 #include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
@@ -17,9 +18,7 @@ AnalyserControls analyser_controls;
 
 namespace {
 
-constexpr const char* kNewFile = "NEW.ERL";
-
-void set_new_file() { std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kNewFile); }
+void set_new_file() { std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kRecordingDocument.default_name); }
 
 void draw_on_window(HWND hWnd, bool window, bool step) {
     gdi::HDC hdc = gdi::get_dc(hWnd);
@@ -86,13 +85,7 @@ void create_step_bar(HWND hWnd) {
 } // namespace
 
 uint16_t Reset_Analyser(HWND hWnd, uint16_t redraw) {
-    if (files.ErlNotSaved && settings.SafeMode) {
-        user::message_beep(MB_ICONEXCLAMATION);
-        const int answer = user::message_box(hWnd, "Current data are still not saved.\nSave now?", kProgramCaption,
-                                             MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDCANCEL) return 0;
-        if (answer == IDYES && FileSave(hWnd, 1) == 0) return 0;
-    }
+    if (!Save_Question(hWnd, kRecordingDocument)) return 0;
     set_new_file();
     AnalyserState& a = analyser;
     a.AcqState = kAcqIdle;

@@ -1,12 +1,8 @@
-// Reading and writing the recording state as an error and level file.
+// Reading and writing the recording state as an error and level file (no drawing: kivtool uses it).
 #include "analyser/erl_data.h"
 
-#include "analyser/analyser.h"
-#include "analyser/analyser_draw.h"
 #include "analyser/analyser_state.h"
 #include "base/program.h"
-#include "platform/gdi.h"
-#include "platform/user.h"
 
 #include <cstring>
 
@@ -49,17 +45,6 @@ ErlBodyRead Load_ErlData(const ByteSource& next) {
     for (int i = 0; i < r.entries; ++i) Account_Entry(step_entry(i));
     analyser.Term = uint16_t(r.entries);
     return r;
-}
-
-void Read_ErlData(const ByteSource& next) {
-    Load_ErlData(next);
-    analyser.AcqState = kAcqStopped;
-    enable_buttons(false, false, true);
-    if (gdi::HDC hdc = gdi::get_dc(program.hKIVWnd)) {
-        Draw_TimeWindow(hdc);
-        Draw_Timestep(hdc, analyser.CurStep, 1, 1);
-        gdi::release_dc(program.hKIVWnd, hdc);
-    }
 }
 
 void Write_ErlData(std::string& out) {

@@ -14,8 +14,5 @@ ErlHeaderRead Read_ErlHeaderFields(const ByteSource& next);
 // Reads the body into the step buffer and accounts every entry read (from the statistics that
 // a reset leaves); Term becomes the number of entries.
 ErlBodyRead Load_ErlData(const ByteSource& next);
-// Load_ErlData, then the recording is stopped and browsable: Start and Stop disabled, Reset
-// enabled, the graph and the current step redrawn.
-void Read_ErlData(const ByteSource& next);
 // Appends the body: the entries up to the last one with data.
 void Write_ErlData(std::string& out);

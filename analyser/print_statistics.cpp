@@ -4,6 +4,7 @@
 #include "document/file_commands.h"
 #include "document/print_job.h"
 #include "document/printing.h"
+#include "analyser/recording_document.h"
 #include "analyser/statistics_text.h"
 #include "base/file_state.h"
 #include "base/program.h"

@@ -1,4 +1,4 @@
-// The comment and statistics dialogs: what they show, and what OK takes back.
+// The statistics dialog: what it shows, and what OK takes back.
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
@@ -6,6 +6,7 @@
 #include "base/dialogs.h"
 #include "base/file_state.h"
 #include "base/program.h"
+#include "document/comment_dialog.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -14,15 +15,12 @@
 
 namespace {
 
-constexpr uint32_t kCommentHelp = HC_COMMENT;
 constexpr uint32_t kStatisticsHelp = HC_STATISTICS;
 // The counts of error bits 0 ... 6: no lock, bi-phase, parity, CRC, validity, over left, right.
 constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE, IDC_COUNT_PARITY, IDC_COUNT_CRC,
                                             IDC_COUNT_VALIDITY, IDC_COUNT_OVERLEFT, IDC_COUNT_OVERRIGHT};
 
 constexpr size_t kTextPlace = 255;
-
-uint16_t comment_slot() { return Current_Facts().comment; }
 
 // Reads a field of at most 255 characters into place when it differs; true when it did.
 bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
@@ -47,16 +45,6 @@ void show_statistics(HWND hDlg) {
     user::set_dlg_item_text(hDlg, IDC_OVERTEXT, analyser.OverText);
 }
 
-// OK of the comment box: a changed comment marks the function's data unsaved.
-bool take_comment(HWND hDlg) {
-    if (comment_slot() < kFunctionCount && take_if_changed(hDlg, IDC_NOTES, program.Comments[comment_slot()])) {
-        const FileKind file = Current_Facts().file;
-        if (file == FILE_ERL) files.ErlNotSaved = 1;
-        if (file == FILE_CST) files.CstNotSaved = 1;
-    }
-    return true;
-}
-
 // OK of the statistics box: a changed title or source marks the recording unsaved.
 bool take_statistics(HWND hDlg) {
     if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
@@ -65,23 +53,6 @@ bool take_statistics(HWND hDlg) {
 }
 
 } // namespace
-
-int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        MoveCenter(hDlg);
-        char name[32] = {};
-        FunctName(name);
-        user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
-        if (comment_slot() < kFunctionCount) user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
-        return 1;
-    }
-    case WM_COMMAND:
-        Dialog_Endings(hDlg, wParam, kCommentHelp, take_comment);
-        return 0;
-    }
-    return 0;
-}
 
 int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {

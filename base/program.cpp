@@ -1,8 +1,6 @@
 // The program state and the watchdog's feed.
 #include "base/program.h"
 
-#include "platform/gdi.h"
-
 ProgramState program;
 
 void reset_program_state() { program = ProgramState{}; }
@@ -10,24 +8,15 @@ void reset_program_state() { program = ProgramState{}; }
 void Watchdog_Feed() { program.WatchdogCT = 0; }
 
 namespace {
-ShellAnswers g_title;
+ShellAnswers g_shell;
 }
 
-void Set_ShellAnswers(const ShellAnswers& answers) { g_title = answers; }
-
-FunctionFacts Current_Facts() { return g_title.facts ? g_title.facts() : FunctionFacts{}; }
+void Set_ShellAnswers(const ShellAnswers& answers) { g_shell = answers; }
 
 void WindowText(HWND hWnd) {
-    if (g_title.window_text) g_title.window_text(hWnd);
+    if (g_shell.set_title) g_shell.set_title(hWnd);
 }
 
 void FunctName(char* buffer) {
-    if (g_title.funct_name) g_title.funct_name(buffer);
-}
-
-void Mw_draw(HWND hWnd) {
-    user::invalidate_rect(hWnd, nullptr, true);
-    gdi::PAINTSTRUCT ps;
-    gdi::begin_paint(hWnd, &ps);
-    gdi::end_paint(hWnd, &ps);
+    if (g_shell.copy_name) g_shell.copy_name(buffer);
 }

@@ -39,23 +39,12 @@ void WindowText(HWND hWnd);
 // value outside 0 ... 6.
 void FunctName(char* buffer);
 
-// What the file commands, the comment box and the hardcopy need to know of the running function.
-enum FileKind : uint8_t { FILE_NONE = 0, FILE_ERL, FILE_CST }; // what Open and Save read and write
-struct FunctionFacts {
-    FileKind file = FILE_NONE;
-    uint16_t comment = kFunctionCount; // the entry of Comments it has; kFunctionCount: none
-    bool start_file = false;           // a file named at the program's start opens in it
-};
-// The running function's facts; for a value outside 0 ... 6 (or without a shell) the defaults.
-FunctionFacts Current_Facts();
-
-// The names, the title and the facts are the function table's: the shell installs its answers at
-// start (and with its state's reset), so the modules below it can ask. Without a shell (kivtool)
-// there is no title, no name and only the defaults.
+// The names and the title are the function table's: the shell installs its answers at start (and
+// with its state's reset), so the modules below it can ask. Without a shell (kivtool) there is no
+// title and no name.
 struct ShellAnswers {
-    void (*window_text)(HWND) = nullptr;
-    void (*funct_name)(char*) = nullptr;
-    FunctionFacts (*facts)() = nullptr;
+    void (*set_title)(HWND) = nullptr;
+    void (*copy_name)(char*) = nullptr;
 };
 void Set_ShellAnswers(const ShellAnswers& answers);
 

@@ -6,6 +6,7 @@
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_record.h"
+#include "chstatus/cst_document.h"
 #include "link/link.h"
 #include "link/port_drain.h"
 #include "platform/user.h"
@@ -51,7 +52,7 @@ void Init_ChModify() {
     OutState.professional = professional;
     InState.error = 0;
     files.CstNotSaved = 0;
-    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", "NEW.CST");
+    std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kChannelStatusDocument.default_name);
 }
 
 void Decode_ChModify(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2, uint8_t status) {

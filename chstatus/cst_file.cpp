@@ -9,8 +9,9 @@
 
 void Write_Cst(std::string& out) { Cst_Write(OutState, out); }
 
-void Read_Cst(std::string_view body) {
-    if (Cst_Read(OutState, body)) files.CstNotSaved = 0;
-    // Redrawn in any case: a file that names no format shows the state unchanged.
+bool Read_Cst(std::string_view body) {
+    if (!Cst_Read(OutState, body)) return false;
+    files.CstNotSaved = 0;
     ChModify_Redraw(program.hKIVWnd);
+    return true;
 }

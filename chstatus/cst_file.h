@@ -8,5 +8,5 @@
 // Appends the empty line, the format line and the row lines of the current OutState.
 void Write_Cst(std::string& out);
 // Loads the rows of body (the bytes after the comment's 0 byte) into OutState and redraws the
-// modifier's tables.
-void Read_Cst(std::string_view body);
+// modifier's tables. false, changing nothing, when the body names no format.
+bool Read_Cst(std::string_view body);

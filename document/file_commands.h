@@ -1,41 +1,35 @@
-// File Open, Save and Save As of the analyser and the file viewer (".erl") and of the channel
-// status modifier (".cst"), and the file a program start names.
+// File Open, Save and Save As of the running function's document, the save question before
+// unsaved changes are lost, and the file a program start names.
 #pragma once
 
-#include "base/program.h"
+#include "document/document_kind.h"
 #include "platform/types.h"
 
 #include <cstdint>
 #include <string>
 
-// Open (functions 4, 5, 6): the reset or stop check first, then the open dialog and the file.
+// Open (the functions with a document): the kind's reset or stop check first, then the open
+// dialog and the file.
 void FileOpen(HWND hWnd);
-// Save (askName 0) and Save As (askName 1); a name is also asked for the default names
-// "new.erl" and "new.cst". 1 when the file was written, 0 when cancelled or not written.
+// Save (askName 0) and Save As (askName 1); a name is also asked for the kind's default name.
+// 1 when the file was written, 0 when cancelled or not written (told to the user).
 uint16_t FileSave(HWND hWnd, uint16_t askName);
-// The modifier's stop check: with unsaved output (CstNotSaved) and SafeMode, the save question;
-// 0 when the user cancelled it or the save did not happen.
-uint16_t Stop_ChModify(HWND hWnd);
-// Reads the analyser file at path into the recording (after the caller's reset): the header
-// texts, the steps and their statistics, the stopped page, the names (title: the file's name). A
-// file that cannot be read is told to the user; false then.
-bool Open_ErlPath(HWND hWnd, const std::string& path, const std::string& title);
+// With unsaved changes of kind and SafeMode on, the kind's save question: Yes saves under a name
+// asked for. 0 when the user cancelled or the save did not happen; 1 to go on.
+uint16_t Save_Question(HWND hWnd, const DocumentKind& kind);
+// Reads the file at path as a document of kind (after its stop or reset check); the names
+// (title: the file's name) become the current ones. A file that cannot be read, or that is no
+// file of the kind, is told to the user and changes nothing: false then.
+bool Open_Path(HWND hWnd, const DocumentKind& kind, const std::string& path, const std::string& title);
 
-// Reads the channel status file at path into the modifier's output state (after its stop check):
-// the comment, the rows, the names. A file that cannot be read is told to the user; false then.
-bool Open_CstPath(HWND hWnd, const std::string& path, const std::string& title);
-
-// The file named on the command line: the program starts with the file viewer showing an analyser
-// file, or with the modifier holding a channel status file (".cst").
-bool is_cst_path(const std::string& path);
+// The file named on the command line (made absolute): the program starts with the function that
+// opens its kind of file and opens it there.
 void Set_StartFile(const char* path);
 // After the start-up: asks the window (by IDM_OPENSTARTFILE) to open the start file, if there is
-// one; the window then selects the file's function (the file viewer, or the modifier for a
-// ".cst" file) and Open_StartFile opens the file in it.
+// one; the window then selects the function for it and calls Open_StartFile.
 void Post_StartFile(HWND hWnd);
 bool Has_StartFile();
-// The kind of the start file: FILE_CST for a ".cst" file, FILE_ERL for any other, FILE_NONE
-// without one. The window starts the function that opens start files of that kind.
-FileKind StartFile_Kind();
-// Takes the start file (it opens once) and opens it when its function runs.
-void Open_StartFile(HWND hWnd);
+const std::string& StartFile_Path();
+// Takes the start file (it opens once) and opens it as kind, when the running function takes
+// start files of that kind.
+void Open_StartFile(HWND hWnd, const DocumentKind* kind);

@@ -3,6 +3,7 @@
 #include "document/print_job.h"
 #include "document/printing.h"
 #include "base/program.h"
+#include "document/function_facts.h"
 
 #include <cstdio>
 #include <cstring>

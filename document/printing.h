@@ -1,11 +1,9 @@
-// Printing: the statistics report of the analyser and the file viewer, the hardcopy of the
-// channel status display and modifier, and Page Setup with its margins and printer font.
+// Printing: the hardcopy of a function's table, and Page Setup with its margins and printer font.
+// The print job itself is in document/print_job.h.
 #pragma once
 
-#include "document/print_layout.h"
 #include "platform/gdi.h"
 #include "platform/types.h"
-#include "resources/kiv1_ids.h"
 
 #include <cstdint>
 
@@ -18,7 +16,5 @@ struct HardcopyTable {
 // The hardcopy of the current function: a heading with its name, the table's page mapped across
 // the paper between the margins, and the function's comment below it.
 void Print_Hardcopy(HWND hWnd, const HardcopyTable& table);
-// The one-page statistics report of the recording, after the save question for unsaved data.
-void Print_Statistics(HWND hWnd);
 // Dialog procedure of "PAGEBOX".
 int PageSetup(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,20 +4,25 @@
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# Each folder and the folders whose headers it may include, lowest layer first.
+# Each folder and the folders whose headers it may include, lowest layer first. The functions
+# (meters, chstatus, analyser) stand side by side on the layers below them and never include each
+# other; the document layer (files and paper) lies between the link and the functions.
+below_functions="platform resources base link document"
 declare -A allowed=(
   [platform]="platform"
   [resources]="platform resources"
   [base]="platform resources base"
   [link]="platform resources base link"
-  [meters]="platform resources base link meters"
-  [chstatus]="platform resources base link meters chstatus"
-  [analyser]="platform resources base link meters chstatus analyser document"
-  [document]="platform resources base link meters chstatus analyser document"
-  [shell]="platform resources base link meters chstatus analyser document shell"
+  [document]="$below_functions"
+  [meters]="$below_functions meters"
+  [chstatus]="$below_functions chstatus"
+  # The analyser still draws its live meters with the meters' level model and primitives.
+  [analyser]="$below_functions meters analyser"
+  [shell]="$below_functions meters chstatus analyser shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
-  [tools]="platform resources base link meters chstatus analyser document tools"
+  # kivtool reads and writes the functions' files; it has no window, so no shell.
+  [tools]="$below_functions meters chstatus analyser tools"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
 )
 

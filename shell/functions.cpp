@@ -2,10 +2,10 @@
 #include "shell/functions.h"
 
 #include "analyser/analyser.h"
-#include "document/file_commands.h"
-#include "base/file_state.h"
+#include "analyser/recording_document.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
+#include "chstatus/cst_document.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "resources/kiv1_ids.h"
@@ -28,7 +28,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .link = {&TestImage, 18, false},
         .help_key = HC_NOOP_KEY,
         .help_menu = HC_NOOP_MENU,
-        .facts = {FILE_NONE, FUNC_NONE},
+        .facts = {nullptr, FUNC_NONE},
         .paint = Mw_draw,
     },
     {
@@ -39,7 +39,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_RMS,
         .help_menu = HC_RMS,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_RMS},
+        .facts = {nullptr, FUNC_RMS},
         .paint = Paint_LevelRMS,
         .receive = Rec_LevelRMS,
         .demo = Demo_LevelRMS,
@@ -53,7 +53,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_CHSTATUS,
         .help_menu = HC_CHSTATUS,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_CHSTATUS},
+        .facts = {nullptr, FUNC_CHSTATUS},
         .paint = Paint_ChStatus,
         .receive = Rec_ChStatus,
         .demo = Demo_ChStatus,
@@ -67,7 +67,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .help_key = HC_PEAK,
         .help_menu = HC_PEAK,
         .watchdog = true,
-        .facts = {FILE_NONE, FUNC_PEAK},
+        .facts = {nullptr, FUNC_PEAK},
         .paint = Paint_LevelPeak24,
         .receive = Rec_LevelPeak24,
         .demo = Demo_LevelPeak24,
@@ -80,10 +80,8 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .file_items = kAnalyserItems,
         .help_key = HC_ANALYSER,
         .help_menu = HC_ANALYSER,
-        .title_file = true,
-        .unsaved = &files.ErlNotSaved,
         .watchdog = true,
-        .facts = {FILE_ERL, FUNC_ANALYSER},
+        .facts = {&kRecordingDocument, FUNC_ANALYSER},
         .start = Start_Analyser,
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
@@ -92,7 +90,6 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .control = Control_Analyser,
         .link_back = LinkBack_Analyser,
         .link_lost = LinkLost_Analyser,
-        .print = Print_Statistics,
     },
     {
         .name = "Channel Status Modifier",
@@ -102,10 +99,8 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .file_items = kModifierItems,
         .help_key = HC_MODIFIER,
         .help_menu = HC_MODIFIER,
-        .title_file = true,
-        .unsaved = &files.CstNotSaved,
         .watchdog = true,
-        .facts = {FILE_CST, FUNC_MODIFIER, true},
+        .facts = {&kChannelStatusDocument, FUNC_MODIFIER, true},
         .prepare = Init_ChModify,
         .stop = Stop_ChModify,
         .paint = Paint_ChModify,
@@ -113,7 +108,6 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .demo = Demo_ChModify,
         .mouse_move = Move_ChModify,
         .mouse_click = Click_ChModify,
-        .hardcopy = {Table_ChModify, [] { return ChStatus_PageRect(cmdisp); }},
     },
     {
         .name = "Error And Level File-Viewer",
@@ -123,14 +117,11 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .file_items = kAnalyserItems,
         .help_key = HC_FILEVIEWER,
         .help_menu = HC_FILEVIEWER,
-        .title_file = true,
-        .unsaved = &files.ErlNotSaved,
-        .facts = {FILE_ERL, FUNC_ANALYSER, true}, // the analyser's comment
+        .facts = {&kRecordingDocument, FUNC_ANALYSER, true}, // the analyser's comment
         .start = Start_FileViewer,
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
         .control = Control_FileViewer,
-        .print = Print_Statistics, // the report of the file shown
     },
 };
 
@@ -140,10 +131,16 @@ const FunctionRow* function_row(uint16_t n) { return n < kFunctionCount ? &kFunc
 
 const FunctionRow* current_function() { return function_row(program.functsel); }
 
-int function_of_start_file(FileKind kind) {
-    for (uint16_t n = 0; n < kFunctionCount; ++n)
-        if (kind != FILE_NONE && kFunctions[n].facts.start_file && kFunctions[n].facts.file == kind) return n;
-    return -1;
+int function_of_start_file(const std::string& path) {
+    if (path.empty()) return -1;
+    int other = -1;
+    for (uint16_t n = 0; n < kFunctionCount; ++n) {
+        const FunctionFacts& f = kFunctions[n].facts;
+        if (!f.start_file || !f.document) continue;
+        if (Has_KindExtension(*f.document, path)) return n;
+        if (f.document->takes_other_start_files && other < 0) other = n;
+    }
+    return other;
 }
 
 int function_of_command(WPARAM command) {

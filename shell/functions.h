@@ -5,11 +5,13 @@
 
 #include "document/printing.h"
 #include "base/program.h"
+#include "document/function_facts.h"
 #include "link/images.h"
 #include "platform/types.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 struct FunctionRow {
     const char* name;      // in the title and in Window Position Setup
@@ -18,10 +20,10 @@ struct FunctionRow {
     FunctionLink link;     // DSP program, notification threshold, zero bytes before the answer check
     std::span<const uint16_t> file_items; // File menu items that the start enables, in order
     uint32_t help_key, help_menu;         // help contexts for F1 and for "Current Function..."
-    bool title_file;                      // the title shows ": " and the current file's name
-    const uint16_t* unsaved;              // with title_file: the flag that adds "*"
     bool watchdog;                        // 255 silent watchdog ticks restart the link
-    FunctionFacts facts;                  // its file kind and its comment
+    // Its document (the kind of file Open and Save handle; the title shows its name and "*"
+    // while unsaved, and Print prints it), its comment, whether a start file opens in it.
+    FunctionFacts facts;
 
     // Entry points; nullptr where the function has none.
     void (*prepare)();           // before the link starts
@@ -39,9 +41,8 @@ struct FunctionRow {
     // function is stopped).
     void (*link_back)(HWND);
     void (*link_lost)(HWND);
-    // Print: the function's own printout (the statistics report), or else a hardcopy of the page
-    // its table draws; neither where Print is not offered.
-    void (*print)(HWND);
+    // Print without a document: a hardcopy of the page its table draws; none where Print is not
+    // offered.
     HardcopyTable hardcopy;
 };
 
@@ -49,8 +50,9 @@ struct FunctionRow {
 const FunctionRow* function_row(uint16_t n);
 // The row of the running function (functsel); nullptr for a value outside 0 ... 6.
 const FunctionRow* current_function();
-// The function value that opens a start file of kind; -1 for none.
-int function_of_start_file(FileKind kind);
+// The function value that opens the start file at path: the one whose document has the file's
+// extension, else the one whose document takes other start files; -1 for none.
+int function_of_start_file(const std::string& path);
 // The function value whose menu item is command; -1 for none.
 int function_of_command(WPARAM command);
 // The DSP program and notification threshold of function value n; outside 0 ... 6 the test

@@ -1,11 +1,11 @@
 // The main window procedure: start-up on the first paint, the message table, the menu commands,
 // the option toggles and the help calls.
-#include "document/file_commands.h"
-#include "document/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
-#include "chstatus/chmodify_display.h"
+#include "document/comment_dialog.h"
+#include "document/file_commands.h"
+#include "document/printing.h"
 #include "link/link.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
@@ -126,10 +126,12 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
-    case IDM_OPENSTARTFILE:
-        if (int n = function_of_start_file(StartFile_Kind()); n >= 0) SelectFunction(hWnd, uint16_t(n));
-        Open_StartFile(hWnd);
+    case IDM_OPENSTARTFILE: {
+        const int n = function_of_start_file(StartFile_Path());
+        if (n >= 0) SelectFunction(hWnd, uint16_t(n));
+        Open_StartFile(hWnd, n >= 0 ? function_row(uint16_t(n))->facts.document : nullptr);
         break;
+    }
     default: return false;
     }
     return true;

@@ -17,7 +17,7 @@ int InitApplication(user::HINSTANCE hInstance);
 int InitInstance(user::HINSTANCE hInstance, int nCmdShow);
 LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// WindowText (the title), FunctName and Current_Facts are declared with the program state, for
-// the modules below the shell; this installs the shell's answers, which read the function table.
-// InitApplication and reset_shell_state call it.
+// WindowText (the title) and FunctName are declared with the program state, Current_Facts in the
+// document layer, for the modules below the shell; this installs the shell's answers, which read
+// the function table. InitApplication and reset_shell_state call it.
 void Install_Title();

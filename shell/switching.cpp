@@ -167,7 +167,7 @@ bool Receive_Funct(HWND hWnd) {
 void Hardcopy(HWND hWnd) {
     const FunctionRow* row = current_function();
     if (!row) return;
-    if (row->print) row->print(hWnd);
+    if (row->facts.document) row->facts.document->print(hWnd);
     else if (row->hardcopy.draw) Print_Hardcopy(hWnd, row->hardcopy);
 }
 

@@ -16,37 +16,40 @@ template <size_t N> void append(char (&buffer)[N], const char* text) {
     buffer[used + n] = '\0';
 }
 
-void function_name(char* buffer) {
+void copy_function_name(char* buffer) {
     if (const FunctionRow* row = current_function()) std::strcpy(buffer, row->name);
 }
 
-void window_text(HWND hWnd) {
+void set_window_title(HWND hWnd) {
     char title[256] = {};
     char name[28] = {};
-    function_name(name);
+    copy_function_name(name);
     append(title, kProgramCaption);
     append(title, " - ");
     append(title, name);
     const FunctionRow* row = current_function();
-    if (row && row->title_file) {
+    if (const DocumentKind* document = row ? row->facts.document : nullptr) {
         append(title, ": ");
         char file[sizeof files.CurFileName + 1] = {};
         std::memcpy(file, files.CurFileName, sizeof files.CurFileName);
         append(title, file);
-        if (row->unsaved && *row->unsaved) append(title, "*");
+        if (*document->unsaved) append(title, "*");
     }
     if (program.DemoMode) append(title, " (Demo Mode)");
     user::set_window_text(hWnd, title);
 }
 
-FunctionFacts facts() {
+FunctionFacts running_facts() {
     const FunctionRow* row = current_function();
     return row ? row->facts : FunctionFacts{};
 }
 
 } // namespace
 
-void Install_Title() { Set_ShellAnswers({window_text, function_name, facts}); }
+void Install_Title() {
+    Set_ShellAnswers({set_window_title, copy_function_name});
+    Set_FactsAnswer(running_facts);
+}
 
 namespace {
 // A program that links the shell has its title from the first statement of main on.

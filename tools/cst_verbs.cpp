@@ -4,6 +4,7 @@
 #include "chstatus/chstatus.h"
 #include "chstatus/cst_format.h"
 #include "platform/core/ansi_text.h"
+#include "tools/check_verbs.h"
 #include "tools/verbs.h"
 
 #include <cctype>
@@ -39,10 +40,12 @@ std::string hex(const uint8_t* b) {
 }
 
 // Rows 0 ... 13 of the display for one or two blocks: label, then each subframe's text, by tabs.
-// The measured sample frequency (row 14) needs the unit and is left out.
+// The measured sample frequency (row 14) needs the unit and is left out. When a block is
+// professional a last line says whether its CRCC is right. With --bits: the bits view.
 int decode(int argc, char** argv) {
+    if (argc >= 1 && !std::strcmp(argv[0], "--bits")) return Tool_DecodeBits(argc - 1, argv + 1);
     if (argc < 1 || argc > 2) {
-        std::fputs("usage: kivtool decode HEX48 [HEX48]\n", stderr);
+        std::fputs("usage: kivtool decode HEX48 [HEX48] | decode --bits HEX48\n", stderr);
         return 2;
     }
     uint8_t blocks[2][CH_BLOCK] = {};
@@ -57,6 +60,11 @@ int decode(int argc, char** argv) {
     for (int row = 0; row < CH_ROWS - 1; ++row) {
         std::string line = ansi_to_utf8(m.ChLabel[row]) + "\t" + ansi_to_utf8(m.ChValue[0][row]);
         if (argc == 2) line += "\t" + ansi_to_utf8(m.ChValue[1][row]);
+        std::printf("%s\n", line.c_str());
+    }
+    if ((blocks[0][0] | blocks[1][0]) & 0x01) {
+        std::string line = "CRCC\t" + Tool_CrccText(blocks[0]);
+        if (argc == 2) line += "\t" + Tool_CrccText(blocks[1]);
         std::printf("%s\n", line.c_str());
     }
     return 0;
@@ -98,7 +106,10 @@ int cst(int argc, char** argv) {
 } // namespace
 
 const KivtoolVerb kCstVerbs[] = {
-    {"decode", "HEX48 [HEX48]", "the channel status display's texts for one or two blocks (48 hex digits each)", decode},
+    {"decode", "HEX48 [HEX48] | --bits HEX48",
+     "the channel status display's texts for one or two blocks (48 hex digits each) and a professional block's "
+     "CRCC; with --bits each byte's bits and the fields they carry",
+     decode},
     {"cst", "FILE.cst", "the two blocks (hex, CRCC included) the modifier sends for the state in the file", cst},
     {nullptr, nullptr, nullptr, nullptr},
 };

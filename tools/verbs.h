@@ -12,3 +12,4 @@ struct KivtoolVerb {
 // The verbs of one group, ended by an entry with name nullptr. Each group lives in its own file.
 extern const KivtoolVerb kErlVerbs[];
 extern const KivtoolVerb kCstVerbs[];
+extern const KivtoolVerb kCheckVerbs[];

@@ -1,11 +1,15 @@
-// Network serial ports: connecting with a bound on the time, the Telnet negotiation, and the com
-// port commands behind the driver's operations.
+// The serial driver's transport for a network port: connecting with a bound on the time, the
+// Telnet negotiation, the com port commands behind the driver's operations, and the server's
+// wire kept by the wire model.
 #include "platform/posix/comm_net.h"
+
+#include "platform/comm.h"
+#include "platform/posix/comm_transport.h"
+#include "platform/posix/telnet.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -13,7 +17,8 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <thread>
+#include <memory>
+#include <mutex>
 #include <unistd.h>
 
 namespace comm::net {
@@ -45,10 +50,6 @@ bool write_all(int fd, const uint8_t* p, size_t n) {
     return true;
 }
 
-bool send_locked(Link& link, const std::vector<uint8_t>& bytes) {
-    std::lock_guard<std::mutex> lock(link.write_mutex);
-    return link.fd >= 0 && write_all(link.fd, bytes.data(), bytes.size());
-}
 
 int connect_within(const std::string& host, const std::string& port, double deadline, std::string& reason) {
     addrinfo hints{};
@@ -117,120 +118,137 @@ bool parse_url(const std::string& text, std::string& host, std::string& port) {
     return p >= 1 && p <= 65535;
 }
 
-Link::~Link() {
-    if (fd >= 0) close(fd);
-}
-
-bool open_link(const std::string& url, Link& link, std::string& reason) {
-    std::string host, port;
-    if (!parse_url(url, host, port)) {
-        reason = "not a network port: " + url;
-        return false;
-    }
-    const double deadline = now_s() + kOpenTimeoutMs / 1000.0;
-    int fd = connect_within(host, port, deadline, reason);
-    if (fd < 0) return false;
-    link.fd = fd;
-    if (!send_locked(link, link.negotiator.opening())) {
-        reason = "the connection failed";
-        return false;
-    }
-    // Wait for the server to take the com port option; data that comes meanwhile is kept.
-    std::vector<uint8_t> ignored;
-    uint8_t buf[512];
-    while (!link.negotiator.com_port_agreed()) {
-        pollfd pf{fd, POLLIN, 0};
-        int r = poll(&pf, 1, remaining_ms(deadline));
-        if (r == 0) {
-            reason = "the server does not answer";
-            return false;
-        }
-        if (r < 0 && errno == EINTR) continue;
-        ssize_t n = r > 0 ? recv(fd, buf, sizeof buf, 0) : -1;
-        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-            reason = n == 0 ? "the server closed the connection" : strerror(errno);
-            return false;
-        }
-        if (n > 0) receive(link, buf, size_t(n), ignored);
-    }
-    return true;
-}
-
-void receive(Link& link, const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
-    std::vector<telnet::Command> commands;
-    link.decoder.feed(in, n, out, commands);
-    for (const telnet::Command& c : commands) {
-        if (c.verb == telnet::SB) continue; // acknowledgements and notifications: nothing to do
-        std::vector<uint8_t> reply = link.negotiator.answer(c);
-        if (!reply.empty()) send_locked(link, reply);
-    }
-}
-
-bool send_data(Link& link, const uint8_t* data, size_t n) {
-    std::vector<uint8_t> out;
-    telnet::escape(data, n, out);
-    if (!send_locked(link, out)) return false;
-    const double now = now_s();
-    link.wire_free_at = std::max(link.wire_free_at, now) + double(n) * link.char_bits / double(link.baud);
-    return true;
-}
-
-bool send_line(Link& link, uint32_t baud, uint8_t data_bits, char parity, uint8_t stop_bits) {
-    std::vector<uint8_t> out = telnet::set_baudrate(baud);
-    for (const auto& c : {telnet::set_datasize(data_bits), telnet::set_parity(parity), telnet::set_stopsize(stop_bits)})
-        out.insert(out.end(), c.begin(), c.end());
-    if (!send_locked(link, out)) return false;
-    link.baud = baud;
-    link.char_bits = 1u + data_bits + (parity == 'n' ? 0u : 1u) + stop_bits;
-    return true;
-}
-
-bool send_dtr(Link& link, bool on) {
-    return send_locked(link, telnet::set_control(on ? telnet::CONTROL_DTR_ON : telnet::CONTROL_DTR_OFF));
-}
-
-bool send_purge(Link& link, uint8_t which) {
-    if (which & telnet::PURGE_TX) link.wire_free_at = 0;
-    return send_locked(link, telnet::purge_data(which));
-}
 
 namespace {
 
-double char_seconds(const Link& link) { return double(link.char_bits) / double(link.baud); }
+// The longest a rate switch waits for the server's wire to fall idle.
+constexpr uint32_t kWireIdleBoundMs = 1000;
 
-// The moment the transmitter starts on the last byte sent.
-double queue_empty_at(const Link& link) { return link.wire_free_at - char_seconds(link); }
+class NetworkPort final : public Transport {
+public:
+    NetworkPort(int fd, const wire::Clock& clock) : fd_(fd), tx_(clock) {}
+    ~NetworkPort() override { close(fd_); }
 
-} // namespace
+    int fd() const override { return fd_; }
+    bool wakes_per_byte() const override { return false; }
+    wire::Line line() const override { return tx_.line(); }
 
-size_t out_queue(const Link& link) {
-    const double left = queue_empty_at(link) - now_s();
-    if (left <= 0) return 0;
-    return size_t(std::ceil(left / char_seconds(link)));
-}
-
-namespace {
-
-// Sleeps until the moment at(link) on the monotonic clock, at most timeout_ms; true when reached.
-template <class Moment> bool sleep_until_moment(const Link& link, Moment at, uint32_t timeout_ms) {
-    const double deadline = now_s() + timeout_ms / 1000.0;
-    for (;;) {
-        const double now = now_s();
-        const double moment = at(link);
-        if (moment <= now) return true;
-        if (now >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(moment, deadline) - now));
+    // The server applies a new rate at once: the byte it is still shifting out must leave at the
+    // old rate (the program waits before a switch anyway; this keeps the last character whole
+    // when it does not).
+    int set_line(const wire::Line& line) override {
+        tx_.wait_idle(kWireIdleBoundMs);
+        std::vector<uint8_t> out = telnet::set_baudrate(line.baud);
+        for (const auto& c : {telnet::set_datasize(line.data_bits), telnet::set_parity(line.parity),
+                              telnet::set_stopsize(line.stop_bits)})
+            out.insert(out.end(), c.begin(), c.end());
+        if (!send(out)) return IE_HARDWARE;
+        tx_.set_line(line);
+        return 0;
     }
-}
+
+    int write(const uint8_t* data, size_t n) override {
+        std::vector<uint8_t> out;
+        telnet::escape(data, n, out);
+        if (!send(out)) return -1;
+        tx_.sent(n);
+        return int(n);
+    }
+
+    size_t out_queue() override { return tx_.queued(); }
+
+    int wait_transmit_empty(uint32_t timeout_ms, const std::atomic<bool>&) override {
+        return tx_.wait_queue_empty(timeout_ms) ? 0 : 1;
+    }
+
+    void purge(int queue) override {
+        const uint8_t which = queue == 0 ? telnet::PURGE_TX : telnet::PURGE_RX;
+        if (which & telnet::PURGE_TX) tx_.purge();
+        send(telnet::purge_data(which));
+    }
+
+    int set_dtr(bool on) override {
+        return send(telnet::set_control(on ? telnet::CONTROL_DTR_ON : telnet::CONTROL_DTR_OFF)) ? 0 : -1;
+    }
+
+    Received receive(size_t max, std::vector<uint8_t>& data) override {
+        uint8_t buf[512];
+        for (;;) {
+            ssize_t n = recv(fd_, buf, std::min(max, sizeof buf), 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0) {
+                decode(buf, size_t(n), data);
+                return Received::Bytes;
+            }
+            if (n < 0 && errno == EAGAIN) return Received::Nothing;
+            return Received::Ended; // the server closed the connection, or it failed
+        }
+    }
+
+    // The opening negotiation, until the deadline (on the monotonic clock); false when the server
+    // does not answer or does not agree to the com port option.
+    bool negotiate(double deadline) {
+        if (!send(negotiator_.opening())) return false;
+        // Wait for the server to take the com port option; data that comes meanwhile is dropped.
+        std::vector<uint8_t> ignored;
+        uint8_t buf[512];
+        while (!negotiator_.com_port_agreed()) {
+            pollfd pf{fd_, POLLIN, 0};
+            int r = poll(&pf, 1, remaining_ms(deadline));
+            if (r == 0) return false; // the server does not answer
+            if (r < 0 && errno == EINTR) continue;
+            ssize_t n = r > 0 ? recv(fd_, buf, sizeof buf, 0) : -1;
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
+            if (n > 0) decode(buf, size_t(n), ignored);
+        }
+        return true;
+    }
+
+private:
+    // Received bytes: data appended to out, the server's negotiation answered.
+    void decode(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
+        std::vector<telnet::Command> commands;
+        decoder_.feed(in, n, out, commands);
+        for (const telnet::Command& c : commands) {
+            if (c.verb == telnet::SB) continue; // acknowledgements and notifications: nothing to do
+            std::vector<uint8_t> reply = negotiator_.answer(c);
+            if (!reply.empty()) send(reply);
+        }
+    }
+
+    // The reader answers negotiations while the program writes.
+    bool send(const std::vector<uint8_t>& bytes) {
+        std::lock_guard<std::mutex> lock(write_mutex_);
+        return write_all(fd_, bytes.data(), bytes.size());
+    }
+
+    int fd_;
+    telnet::Decoder decoder_;
+    telnet::Negotiator negotiator_{telnet::Negotiator::Role::Client};
+    std::mutex write_mutex_;
+    // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
+    // count, so the driver keeps time itself.
+    wire::Transmitter tx_;
+};
 
 } // namespace
-
-bool wait_out_queue_empty(const Link& link, uint32_t timeout_ms) {
-    return sleep_until_moment(link, queue_empty_at, timeout_ms);
-}
-
-void wait_wire_idle(const Link& link, uint32_t timeout_ms) {
-    sleep_until_moment(link, [](const Link& l) { return l.wire_free_at; }, timeout_ms);
-}
 
 } // namespace comm::net
+
+namespace comm {
+
+// A port on a serial device server: connected and negotiated within a bound on the time, so that
+// a server that is down or mute gives "not available" instead of a hang.
+std::unique_ptr<Transport> open_network_port(const std::string& url, const wire::Clock& clock, int& error) {
+    error = IE_HARDWARE;
+    std::string host, port, reason;
+    if (!net::parse_url(url, host, port)) return nullptr;
+    const double deadline = net::now_s() + net::kOpenTimeoutMs / 1000.0;
+    int fd = net::connect_within(host, port, deadline, reason);
+    if (fd < 0) return nullptr;
+    auto link = std::make_unique<net::NetworkPort>(fd, clock);
+    if (!link->negotiate(deadline)) return nullptr;
+    return link;
+}
+
+} // namespace comm

@@ -303,6 +303,39 @@ TEST_F(FailedSave, ThatFailsMidway) {
     expect_old_file_and_nothing_else();
 }
 
+TEST_F(FileCommands, SaveAsRefusesAWriteProtectedFileOfEitherKind) {
+    const struct Case {
+        uint16_t function;
+        const char* name;
+        uint16_t* unsaved;
+    } cases[] = {
+        {FUNC_ANALYSER, "kept.erl", &files.ErlNotSaved},
+        {FUNC_FILEVIEWER, "viewed.ERL", &files.ErlNotSaved},
+        {FUNC_MODIFIER, "kept.cst", &files.CstNotSaved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.functsel = c.function;
+        std::strcpy(files.CurFileName, "take.erl");
+        std::strcpy(files.CurPathName, path("take.erl").c_str());
+        *c.unsaved = 1;
+        const std::string file = path(c.name);
+        write(file, "protected");
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        const size_t boxes = headless::message_boxes().size();
+        headless::choose_file(file);
+        EXPECT_EQ(FileSave(window(), 1), 0);
+        ASSERT_EQ(headless::message_boxes().size(), boxes + 1);
+        EXPECT_EQ(headless::message_boxes().back().text, "Could not write " + file + ": Permission denied");
+        EXPECT_EQ(read(file), "protected");
+        struct stat st{};
+        ASSERT_EQ(stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        EXPECT_STREQ(files.CurFileName, "take.erl");
+        EXPECT_EQ(*c.unsaved, 1);
+    }
+}
+
 TEST_F(FileCommands, ChannelStatusFilesFrameTheBodyWithTheComment) {
     program.functsel = FUNC_MODIFIER;
     std::strcpy(files.CurFileName, "new.cst");

@@ -1,5 +1,7 @@
 // Opening something that is not a file as an analyser or channel status file: a FIFO without a
 // writer and a device that never ends are refused at once with a message, and nothing changes.
+#include "analyser/recording_document.h"
+#include "chstatus/cst_document.h"
 #include "document/file_commands.h"
 #include "tests/analyser/file_fixture.h"
 
@@ -12,10 +14,10 @@ TEST_F(FileTest, AFifoOrADeviceIsNoFile) {
     struct Case {
         const char* name;
         uint16_t function;
-        bool (*open)(HWND, const std::string&, const std::string&);
+        const DocumentKind* kind;
     } cases[] = {
-        {"x.erl", FUNC_FILEVIEWER, Open_ErlPath},
-        {"x.cst", FUNC_MODIFIER, Open_CstPath},
+        {"x.erl", FUNC_FILEVIEWER, &kRecordingDocument},
+        {"x.cst", FUNC_MODIFIER, &kChannelStatusDocument},
     };
     for (const Case& c : cases) {
         for (bool fifo : {true, false}) {
@@ -27,7 +29,7 @@ TEST_F(FileTest, AFifoOrADeviceIsNoFile) {
             program.functsel = c.function;
             std::strcpy(files.CurFileName, "keep.erl");
             const size_t boxes = headless::message_boxes().size();
-            EXPECT_FALSE(c.open(window(), file, c.name));
+            EXPECT_FALSE(Open_Path(window(), *c.kind, file, c.name));
             ASSERT_EQ(headless::message_boxes().size(), boxes + 1);
             EXPECT_EQ(headless::message_boxes().back().text, "Could not read " + file + ": Not a regular file");
             EXPECT_STREQ(files.CurFileName, "keep.erl");

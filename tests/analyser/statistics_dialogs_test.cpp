@@ -1,6 +1,7 @@
 // The statistics and comment dialogs: what they show, what OK and Cancel take, and the flags.
 #include "document/file_commands.h"
 #include "analyser/statistics_dialogs.h"
+#include "document/comment_dialog.h"
 #include "analyser/statistics_text.h"
 #include "tests/analyser/file_fixture.h"
 #include "tests/dialog_text.h"

@@ -23,7 +23,9 @@ TEST(KivtoolCst, DecodeShowsTheDisplaysTexts) {
                 "850000000000000000000000000000000000000000000000");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "Channel use\tConsumer\tProfessional");
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 14);
+    // Rows 0 ... 13, and the CRCC line that a professional block brings.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15);
+    EXPECT_EQ(r.out.substr(r.out.rfind("CRCC")), "CRCC\tnone (consumer)\tnone (byte 23 is 0), as minimum use allows; the CRC over bytes 0-22 would be 0x71\n");
 }
 
 TEST(KivtoolCst, CstGivesTheBlocksTheModifierSends) {

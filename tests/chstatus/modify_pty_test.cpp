@@ -1,5 +1,6 @@
 // The modifier end to end: kivunit's modifier program on a pty, the link started as for function
 // 5, the receive operation answering every record with the output block that the unit logs.
+#include "chstatus/cst_document.h"
 #include "document/file_commands.h"
 #include "base/file_state.h"
 #include "chstatus/chmodify.h"
@@ -95,7 +96,7 @@ TEST_F(ModifierOverPty, ProfessionalStateFromAFileAndAChangeThroughADialog) {
     start({});
     std::ifstream f(std::string(KIV_TEST_DATA) + "/professional.cst", std::ios::binary);
     ASSERT_TRUE(f);
-    ASSERT_TRUE(Open_CstPath(hwnd, std::string(KIV_TEST_DATA) + "/professional.cst", "professional.cst"));
+    ASSERT_TRUE(Open_Path(hwnd, kChannelStatusDocument, std::string(KIV_TEST_DATA) + "/professional.cst", "professional.cst"));
     EXPECT_STREQ(program.Comments[FUNC_MODIFIER], "Studio A, main out");
     Event e = wait_outcs();
     EXPECT_EQ(e["crc1_ok"], "true");

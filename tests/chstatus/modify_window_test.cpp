@@ -1,5 +1,6 @@
 // The modifier on the headless window: the hit test, the dialogs a click opens and what their OK,
 // Cancel and check boxes do, the mouse frame and the question before unsaved state is left.
+#include "chstatus/cst_document.h"
 #include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/settings.h"

@@ -1,5 +1,6 @@
 // Page Setup: the margins shown in centimetres and read back within limits, Cancel, Help and the
 // printer font taken at once.
+#include "document/print_layout.h"
 #include "document/printing.h"
 #include "platform/commdlg.h"
 #include "platform/help.h"

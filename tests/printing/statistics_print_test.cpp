@@ -1,6 +1,9 @@
 // The statistics report: the 24 lines with their label column and rows, copies, the printer
 // font, the save question before printing and the file texts while recording or unsaved.
 #include "analyser/analyser_state.h"
+#include "analyser/recording_document.h"
+#include "document/comment_dialog.h"
+#include "document/print_layout.h"
 #include "document/printing.h"
 #include "analyser/statistics_dialogs.h"
 #include "base/file_state.h"

@@ -1,0 +1,3 @@
+// A function file that includes the layers below it: allowed.
+#include "document/file_commands.h"
+#include "link/link.h"
