@@ -2,6 +2,7 @@
 #include "analyser/erl_format.h"
 
 #include "analyser/analyser_state.h"
+#include "base/char_name.h"
 
 const char* const kErlFieldNames[kErlFields] = {"title", "comment", "date and time", "source", "over count"};
 
@@ -12,12 +13,29 @@ int Erl_BodyEntries(const uint8_t* step_buffer) {
     return offset / kStepEntryBytes + 1;
 }
 
-void Encode_ErlHeader(const ErlHeader& header, std::string& out) {
+int Erl_TextFault(std::string_view text) {
+    for (char c : text)
+        if (c == char(kErlSeparator) || c == '\0') return uint8_t(c);
+    return -1;
+}
+
+std::string Erl_TextRefusal(int field, uint8_t c) {
+    return std::string("The ") + kErlFieldNames[field] + " cannot hold " + Char_Name(c) + ": the file " +
+           (c == kErlSeparator ? "separates its texts" : "ends its header") + " with it.";
+}
+
+bool Encode_ErlHeader(const ErlHeader& header, std::string& out, int* bad_field) {
+    for (int i = 0; i < kErlFields; ++i)
+        if (Erl_TextFault(header.texts[i]) >= 0) {
+            if (bad_field) *bad_field = i;
+            return false;
+        }
     for (int i = 0; i < kErlFields; ++i) {
         if (i) out += char(kErlSeparator);
         out += header.texts[i];
     }
     out += '\0';
+    return true;
 }
 
 void Encode_ErlBody(const uint8_t* step_buffer, std::string& out) {

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 constexpr int kErlFields = 5; // title, comment, date and time, source, over count
+constexpr int kErlTitle = 0, kErlComment = 1, kErlSource = 3;
 constexpr uint8_t kErlSeparator = '\\';
 // Characters each header text is read into at most: title, comment and source 255, the date and
 // time 99, the over count 3. Longer texts are cut there; the rest of the text is skipped.
@@ -23,9 +25,17 @@ struct ErlHeader {
 // left level is not 65535; 0 for a buffer without data.
 int Erl_BodyEntries(const uint8_t* step_buffer);
 
-// Appends the header: the texts joined by "\" and the 0 byte. Texts are written as they are
-// ("\" and 0 are not escaped).
-void Encode_ErlHeader(const ErlHeader& header, std::string& out);
+// The first byte of a header text that the file cannot hold, or -1: "\" would end the text and
+// 0 the header, and the texts after it would be read into the wrong places. They are not escaped.
+int Erl_TextFault(std::string_view text);
+// Why a text cannot be kept, for a message: "The title cannot hold "\" (0x5C): the file
+// separates its texts with it."
+std::string Erl_TextRefusal(int field, uint8_t c);
+
+// Appends the header: the texts joined by "\" and the 0 byte. A header with a text that the file
+// cannot hold is refused: nothing is appended, the result is false and *bad_field (if given) is
+// the first such text.
+bool Encode_ErlHeader(const ErlHeader& header, std::string& out, int* bad_field = nullptr);
 // Appends the body: the first Erl_BodyEntries entries of step_buffer.
 void Encode_ErlBody(const uint8_t* step_buffer, std::string& out);
 

@@ -5,6 +5,7 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_state.h"
 #include "analyser/erl_data.h"
+#include "base/char_name.h"
 #include "base/file_state.h"
 #include "base/program.h"
 #include "platform/gdi.h"
@@ -27,9 +28,23 @@ bool read_recording(std::FILE* file, int* read_error) {
     return true;
 }
 
-void write_recording(std::string& bytes) {
-    Encode_ErlHeader(Current_ErlHeader(), bytes);
+// A text with a byte that would end it early is refused: read back, the texts after it would be
+// shifted into the wrong places.
+bool write_recording(std::string& bytes, std::string* why) {
+    const ErlHeader header = Current_ErlHeader();
+    int field = 0;
+    if (!Encode_ErlHeader(header, bytes, &field)) {
+        *why = std::string("the ") + kErlFieldNames[field] + " holds " +
+               Char_Name(uint8_t(Erl_TextFault(header.texts[field]))) + ", which the file cannot hold";
+        return false;
+    }
     Write_ErlData(bytes);
+    return true;
+}
+
+std::string comment_refusal(const char* comment) {
+    const int c = Erl_TextFault(comment);
+    return c < 0 ? std::string() : Erl_TextRefusal(kErlComment, uint8_t(c));
 }
 
 bool recording_runs() { return analyser.AcqState == kAcqRunning; }
@@ -58,6 +73,7 @@ const DocumentKind kRecordingDocument = {
     .before_open = reset_before_open,
     .read = read_recording,
     .write = write_recording,
+    .comment_refusal = comment_refusal,
     .goes_on_changing = recording_runs,
     .print = Print_Statistics,
 };

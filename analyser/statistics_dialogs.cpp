@@ -2,6 +2,7 @@
 #include "analyser/statistics_dialogs.h"
 
 #include "analyser/analyser_state.h"
+#include "analyser/erl_format.h"
 #include "analyser/statistics_text.h"
 #include "base/dialogs.h"
 #include "base/file_state.h"
@@ -22,12 +23,21 @@ constexpr uint16_t kCountIds[kErrorBits] = {IDC_COUNT_NOLOCK, IDC_COUNT_BIPHASE,
 
 constexpr size_t kTextPlace = 255;
 
-// Reads a field of at most 255 characters into place when it differs; true when it did.
-bool take_if_changed(HWND hDlg, uint16_t id, char (&place)[256]) {
-    char text[kTextPlace + 1] = {};
-    user::get_dlg_item_text(hDlg, id, text, sizeof text);
+using FieldText = char[kTextPlace + 1];
+
+// Stores a field's text of at most 255 characters into place when it differs; true when it did.
+bool store_if_changed(const FieldText& text, char (&place)[256]) {
     if (std::strcmp(text, place) == 0) return false;
     std::memcpy(place, text, sizeof text);
+    return true;
+}
+
+// A text of the recording (file text `field`) with a character that its file cannot hold is
+// refused, naming the character. True when refused.
+bool refuse_file_text(HWND hDlg, uint16_t id, int field, const FieldText& text) {
+    const int c = Erl_TextFault(text);
+    if (c < 0) return false;
+    Refuse_Field(hDlg, id, Erl_TextRefusal(field, uint8_t(c)).c_str());
     return true;
 }
 
@@ -47,8 +57,13 @@ void show_statistics(HWND hDlg) {
 
 // OK of the statistics box: a changed title or source marks the recording unsaved.
 bool take_statistics(HWND hDlg) {
-    if (take_if_changed(hDlg, IDC_TITLE, analyser.Title)) files.ErlNotSaved = 1;
-    if (take_if_changed(hDlg, IDC_SOURCE, analyser.Source)) files.ErlNotSaved = 1;
+    FieldText title = {}, source = {};
+    user::get_dlg_item_text(hDlg, IDC_TITLE, title, sizeof title);
+    user::get_dlg_item_text(hDlg, IDC_SOURCE, source, sizeof source);
+    if (refuse_file_text(hDlg, IDC_TITLE, kErlTitle, title) || refuse_file_text(hDlg, IDC_SOURCE, kErlSource, source))
+        return false;
+    if (store_if_changed(title, analyser.Title)) files.ErlNotSaved = 1;
+    if (store_if_changed(source, analyser.Source)) files.ErlNotSaved = 1;
     return true;
 }
 

@@ -24,6 +24,12 @@ void MoveCenter(HWND hDlg) {
                       true);
 }
 
+void Refuse_Field(HWND hDlg, uint16_t id, const char* text) {
+    user::message_beep(MB_ICONEXCLAMATION);
+    user::message_box(hDlg, text, kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+    user::set_focus(user::get_dlg_item(hDlg, id));
+}
+
 bool Dialog_Endings(HWND hDlg, WPARAM id, uint32_t help_context, bool (*accept)(HWND hDlg)) {
     switch (id) {
     case IDOK:

@@ -19,6 +19,10 @@ void MoveCenter(HWND hDlg);
 //         ... the dialog's own controls ...
 bool Dialog_Endings(HWND hDlg, WPARAM id, uint32_t help_context, bool (*accept)(HWND hDlg) = nullptr);
 
+// A value typed into field id that the dialog cannot take: a beep, text in a warning box with the
+// program's caption, and the focus back on the field; the dialog stays open.
+void Refuse_Field(HWND hDlg, uint16_t id, const char* text);
+
 // The About box: centred, closed by OK or Cancel.
 int ABOUT(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);
 

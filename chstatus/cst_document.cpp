@@ -46,11 +46,12 @@ bool read_channel_status(std::FILE* f, int* read_error) {
     return true;
 }
 
-void write_channel_status(std::string& bytes) {
+bool write_channel_status(std::string& bytes, std::string*) {
     const char* comment = program.Comments[FUNC_MODIFIER];
     bytes.assign(comment, strnlen(comment, kCommentPlace));
     bytes += '\0';
     Write_Cst(bytes);
+    return true;
 }
 
 void print_output_table(HWND hWnd) { Print_Hardcopy(hWnd, {Table_ChModify, [] { return ChStatus_PageRect(cmdisp); }}); }
@@ -68,6 +69,7 @@ const DocumentKind kChannelStatusDocument = {
     .before_open = Stop_ChModify,
     .read = read_channel_status,
     .write = write_channel_status,
+    .comment_refusal = nullptr,
     .goes_on_changing = nullptr,
     .print = print_output_table,
 };

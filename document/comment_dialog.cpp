@@ -3,11 +3,13 @@
 
 #include "base/dialogs.h"
 #include "base/program.h"
+#include "document/document_kind.h"
 #include "document/function_facts.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -16,16 +18,25 @@ constexpr size_t kTextPlace = 255;
 
 uint16_t comment_slot() { return Current_Facts().comment; }
 
-// OK: a changed comment marks the function's document unsaved.
+// OK: a changed comment marks the function's document unsaved. A comment that the document's
+// file cannot hold is refused.
 bool take_comment(HWND hDlg) {
     const uint16_t slot = comment_slot();
     if (slot >= kFunctionCount) return true;
     char text[kTextPlace + 1] = {};
     user::get_dlg_item_text(hDlg, IDC_NOTES, text, sizeof text);
+    const DocumentKind* document = Current_Facts().document;
+    if (document && document->comment_refusal) {
+        const std::string why = document->comment_refusal(text);
+        if (!why.empty()) {
+            Refuse_Field(hDlg, IDC_NOTES, why.c_str());
+            return false;
+        }
+    }
     char (&place)[256] = program.Comments[slot];
     if (std::strcmp(text, place) == 0) return true;
     std::memcpy(place, text, sizeof text);
-    if (const DocumentKind* document = Current_Facts().document) *document->unsaved = 1;
+    if (document) *document->unsaved = 1;
     return true;
 }
 

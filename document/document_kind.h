@@ -27,8 +27,12 @@ struct DocumentKind {
     // nothing has changed then. A read error that ends the file early leaves its errno in
     // *read_error; what was read before it stays loaded.
     bool (*read)(std::FILE* file, int* read_error);
-    // Appends the document's bytes as the file holds them.
-    void (*write)(std::string& bytes);
+    // Appends the document's bytes as the file holds them. false, with the reason in *why, when
+    // the document holds what the file cannot (read back, it would not be the document saved).
+    bool (*write)(std::string& bytes, std::string* why);
+    // Why the comment cannot be kept in the file (a message naming the character), or empty.
+    // nullptr: the file holds any comment.
+    std::string (*comment_refusal)(const char* comment);
     // After a save: true while the document goes on changing (a running recording), so that it
     // stays unsaved. nullptr: a saved document is saved.
     bool (*goes_on_changing)();

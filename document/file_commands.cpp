@@ -157,7 +157,11 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     }
 
     std::string bytes;
-    kind->write(bytes);
+    std::string why;
+    if (!kind->write(bytes, &why)) {
+        warn_because(hWnd, "write", path, why.c_str());
+        return 0;
+    }
     // Written beside the file and renamed over it: a failed save leaves the old file as it was.
     int error = 0;
     if (!kernel::replace_file(path, bytes.data(), bytes.size(), &error)) {

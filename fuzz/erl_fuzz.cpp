@@ -19,7 +19,8 @@ std::string read_and_write(const std::string& file) {
     FUZZ_CHECK(body.bytes <= size_t(kStepBufferBytes));
     FUZZ_CHECK(body.entries >= 0 && body.entries <= kStepEntries);
     std::string out;
-    Encode_ErlHeader(Current_ErlHeader(), out);
+    // The texts read never hold what would end them.
+    FUZZ_CHECK(Encode_ErlHeader(Current_ErlHeader(), out));
     Write_ErlData(out);
     return out;
 }

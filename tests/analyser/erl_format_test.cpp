@@ -58,6 +58,29 @@ TEST(ErlFormat, EmptyRecordingIsFourSeparatorsAndTheZeroByte) {
     EXPECT_EQ(out, std::string("\\\\\\\\") + '\0');
 }
 
+TEST(ErlFormat, AHeaderWithATextTheFileCannotHoldIsNotWritten) {
+    using namespace std::string_literals;
+    struct Case {
+        int field;
+        std::string text;
+        int fault;
+    } cases[] = {
+        {0, "a\\b", '\\'}, {1, "\\", '\\'}, {3, "end\\", '\\'}, {2, "9:07\0x"s, 0}, {4, "\0"s, 0},
+    };
+    for (const Case& c : cases) {
+        ErlHeader h;
+        h.texts[c.field] = c.text;
+        EXPECT_EQ(Erl_TextFault(c.text), c.fault) << c.field;
+        std::string out = "kept";
+        int bad = -1;
+        EXPECT_FALSE(Encode_ErlHeader(h, out, &bad)) << c.field;
+        EXPECT_EQ(out, "kept") << c.field;
+        EXPECT_EQ(bad, c.field);
+    }
+    EXPECT_EQ(Erl_TextFault("C:/audio\r\n\xFF"), -1);
+    EXPECT_EQ(Erl_TextRefusal(2, 0), "The date and time cannot hold 0x00: the file ends its header with it.");
+}
+
 TEST(ErlFormat, HeaderReadsFieldsAndStopsAtTheZeroByte) {
     struct Case {
         std::string bytes;

@@ -1,6 +1,7 @@
 // File Open, Save and Save As of the analyser and the file viewer: the bytes written, what a
 // loaded file leaves, the names and questions, and saves that fail.
 #include "document/file_commands.h"
+#include "analyser/erl_data.h"
 #include "base/settings.h"
 #include "chstatus/cst_file.h"
 #include "tests/analyser/file_fixture.h"
@@ -151,12 +152,15 @@ TEST_F(FileCommands, AFullFileOf6080EntriesLoadsIntoTheStatistics) {
     EXPECT_EQ(analyser.MaxLevelL, 40); // from the entries after step 5999
 }
 
-TEST_F(FileCommands, ABackslashInTheTitleShiftsTheFieldsOnReading) {
+TEST_F(FileCommands, ABackslashInAFilesTitleShiftsTheFieldsOnReading) {
+    // The program refuses to write such a file; another may have.
     make_fixture_recording();
-    std::strcpy(analyser.Title, "A\\B");
-    headless::choose_file(path("shift.erl"));
-    ASSERT_EQ(FileSave(window(), 0), 1);
+    std::string bytes = "A\\B\\Left feed noisy\r\nrecheck cable\\05.03.96, 9:07\\CD player\\ 2";
+    bytes += '\0';
+    Write_ErlData(bytes);
+    write(path("shift.erl"), bytes);
     reset_analyser_state();
+    files.ErlNotSaved = 0;
     open(path("shift.erl"));
     EXPECT_STREQ(analyser.Title, "A");
     EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "B");
