@@ -24,7 +24,10 @@ void ReadSettings() {
 // owner made read-only is kept as it is, and so is a Windows directory made read-only (the
 // superuser could still replace the file in it).
 void WriteSettings() {
-    if (kernel::file_is_read_only(settings_path()) || kernel::file_is_read_only(kernel::windows_directory())) return;
+    const std::string windir = kernel::windows_directory();
+    if (kernel::file_is_read_only(settings_path()) || kernel::file_is_read_only(windir)) return;
+    // The directory comes with the first file written into it.
+    kernel::make_directories(windir);
     std::string bytes = format_settings(settings);
     kernel::replace_file(settings_path(), bytes.data(), bytes.size());
 }

@@ -7,6 +7,7 @@
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/cst_file.h"
+#include "chstatus/cst_file_read.h"
 #include "document/file_commands.h"
 #include "document/printing.h"
 
@@ -15,40 +16,21 @@
 
 namespace {
 
-constexpr size_t kCommentPlace = 255;
-// A channel status file has a few hundred bytes; what lies beyond kBodyMax is no part of one.
-constexpr size_t kBodyMax = 64 * 1024;
-
-// A file written on a system that ends its lines with CR LF reads as its LF twin.
-std::string lf_lines(std::string body) {
-    std::string out;
-    out.reserve(body.size());
-    for (size_t i = 0; i < body.size(); ++i)
-        if (!(body[i] == '\r' && i + 1 < body.size() && body[i + 1] == '\n')) out += body[i];
-    return out;
-}
-
 // The comment up to its 0 byte, the 0, then the rows. Nothing is taken unless the rows name a
 // format: any other file would be written over by the next Save.
 bool read_channel_status(std::FILE* f, int* read_error) {
-    char comment[kCommentPlace + 1] = {};
-    size_t n = 0;
-    int b;
-    while ((b = std::fgetc(f)) > 0)
-        if (n < kCommentPlace) comment[n++] = char(b);
-    std::string body;
-    char chunk[4096];
-    for (size_t got; body.size() < kBodyMax && (got = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-        body.append(chunk, got);
-    if (std::ferror(f)) *read_error = errno ? errno : EIO;
-    if (!Read_Cst(lf_lines(std::move(body)))) return false;
-    std::memcpy(program.Comments[FUNC_MODIFIER], comment, sizeof comment);
+    const CstFileRead file = Cst_ReadFile(f);
+    if (file.error) *read_error = file.error;
+    if (!Read_Cst(file.body)) return false;
+    char* comment = program.Comments[FUNC_MODIFIER];
+    std::memcpy(comment, file.comment.data(), file.comment.size());
+    comment[file.comment.size()] = '\0';
     return true;
 }
 
 bool write_channel_status(std::string& bytes, std::string*) {
     const char* comment = program.Comments[FUNC_MODIFIER];
-    bytes.assign(comment, strnlen(comment, kCommentPlace));
+    bytes.assign(comment, strnlen(comment, kCstCommentPlace));
     bytes += '\0';
     Write_Cst(bytes);
     return true;

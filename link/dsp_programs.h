@@ -31,6 +31,21 @@ enum Program : uint16_t {
     kModifier = 7,
 };
 
+// The length of each program in words, as in the programs these stand in for, so that download
+// times are alike; 0 for a number that is none of ours.
+constexpr size_t program_words(uint16_t number) {
+    switch (number) {
+    case kIdle: return 19;
+    case kTest: return 54;
+    case kRms: return 437;
+    case kChStatus: return 320;
+    case kPeak: return 387;
+    case kAnalyser: return 418;
+    case kModifier: return 338;
+    default: return 0;
+    }
+}
+
 constexpr bool is_vector_target(uint16_t w) { return w >= kOrigin && w <= kOrigin + 0xFF; }
 
 // The program of N words with the given number: vectors to the entry, signature, a body of NOPs

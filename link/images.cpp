@@ -6,14 +6,18 @@
 
 namespace {
 
-// Word counts as in the programs these stand in for, so that download times are alike.
-constexpr auto kIdle = boot::frame(dsp::program<19>(dsp::kIdle));
-constexpr auto kTest = boot::frame(dsp::program<54>(dsp::kTest));
-constexpr auto kRms = boot::frame(dsp::program<437>(dsp::kRms));
-constexpr auto kChStatus = boot::frame(dsp::program<320>(dsp::kChStatus));
-constexpr auto kPeak = boot::frame(dsp::program<387>(dsp::kPeak));
-constexpr auto kAnalyser = boot::frame(dsp::program<418>(dsp::kAnalyser));
-constexpr auto kModifier = boot::frame(dsp::program<338>(dsp::kModifier));
+// One of our programs at its length, framed.
+template <uint16_t Program> constexpr auto framed() {
+    return boot::frame(dsp::program<dsp::program_words(Program)>(Program));
+}
+
+constexpr auto kIdle = framed<dsp::kIdle>();
+constexpr auto kTest = framed<dsp::kTest>();
+constexpr auto kRms = framed<dsp::kRms>();
+constexpr auto kChStatus = framed<dsp::kChStatus>();
+constexpr auto kPeak = framed<dsp::kPeak>();
+constexpr auto kAnalyser = framed<dsp::kAnalyser>();
+constexpr auto kModifier = framed<dsp::kModifier>();
 
 static_assert(kRms.size() == 881 && kIdle.size() == 45);
 

@@ -6,12 +6,18 @@
 #include "meterlab/dsk_file.h"
 #include "meterlab/meterlab.h"
 #include "platform/kernel.h"
+#include "platform/posix/regular_file.h"
 #include "platform/user.h"
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace {
+
+// A program of the most words a boot stream carries takes some 16 kB as a DSK file; a file that
+// goes on for a megabyte before its end is no DSK file.
+constexpr size_t kDskReadMax = 1 << 20;
 
 void file_message(const char* format, const char* filename) {
     char text[256];
@@ -36,8 +42,13 @@ std::string level16_dsk_path() {
 }
 
 int16_t load_DSK(const char* filename) {
-    std::FILE* file = std::fopen(filename, "r");
+    // Only a regular file: a FIFO would hold the window until someone writes to it, a device
+    // could be read for ever.
+    std::string why;
+    const int fd = regular_file::open_for_reading(filename, why);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "r");
     if (!file) {
+        if (fd >= 0) close(fd);
         file_message("Could not open file: %s\n", filename);
         return 1;
     }
@@ -46,10 +57,13 @@ int16_t load_DSK(const char* filename) {
     // leaves the unit in its reset rather than with part of a program.
     dsk::Reader reader;
     char chunk[4096];
-    size_t n = 0;
-    while (!dsk::done(reader) && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+    size_t n = 0, taken = 0;
+    while (!dsk::done(reader) && taken < kDskReadMax && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
         dsk::feed(reader, std::string_view(chunk, n));
-    const bool unreadable = std::ferror(file) != 0;
+        taken += n;
+    }
+    // A file that goes on past the bound without its end is no DSK file.
+    const bool unreadable = std::ferror(file) != 0 || (!dsk::done(reader) && taken >= kDskReadMax);
     std::fclose(file);
     if (dsk::finish(reader) != dsk::Error::None || unreadable) {
         file_message("Not a valid DSK file: %s\n", filename);

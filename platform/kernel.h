@@ -15,8 +15,11 @@ uint32_t get_tick_count();
 void wait_ticks(uint32_t start, uint32_t ms);
 
 // The directory that holds "KIV1.INI" and the port map: $KIV1_WINDIR, else
-// $XDG_CONFIG_HOME/kiv1, else ~/.config/kiv1. Created when missing.
+// $XDG_CONFIG_HOME/kiv1, else ~/.config/kiv1. Asking for it creates nothing: a program that
+// writes into it makes it first (make_directories).
 std::string windows_directory();
+// Creates path and every missing directory above it (mode 0700); true when path is a directory.
+bool make_directories(const std::string& path);
 // Absolute path of the running program.
 std::string module_file_name();
 // Directory of the running program (where "KIV1.HLP" lives).

@@ -11,9 +11,11 @@ struct ToolRun {
     std::string out;
 };
 
-// Runs kivtool with the arguments; standard error goes with standard output.
-inline ToolRun kivtool(const std::string& args) {
+// Runs kivtool with the arguments; standard error goes with standard output. With a time limit
+// (seconds), a kivtool that hangs is ended then and exits with 124.
+inline ToolRun kivtool(const std::string& args, int time_limit = 0) {
     std::string command = std::string(KIVTOOL_PATH) + " " + args + " 2>&1";
+    if (time_limit > 0) command = "timeout " + std::to_string(time_limit) + " " + command;
     ToolRun r{-1, {}};
     std::FILE* p = popen(command.c_str(), "r");
     if (!p) return r;

@@ -2,8 +2,10 @@
 // the blocks the modifier sends for a file. They use the program's own decoder and file reader.
 #include "chstatus/chmodify.h"
 #include "chstatus/chstatus.h"
+#include "chstatus/cst_file_read.h"
 #include "chstatus/cst_format.h"
 #include "platform/core/ansi_text.h"
+#include "platform/posix/regular_file.h"
 #include "tools/check_verbs.h"
 #include "tools/verbs.h"
 
@@ -11,9 +13,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,22 +77,31 @@ int cst(int argc, char** argv) {
         std::fputs("usage: kivtool cst FILE.cst\n", stderr);
         return 2;
     }
-    std::ifstream f(argv[0], std::ios::binary);
+    // Read as the program reads it, with its bounds.
+    std::string why;
+    const int fd = regular_file::open_for_reading(argv[0], why);
+    std::FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
     if (!f) {
-        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(errno));
+        if (fd >= 0) {
+            why = std::strerror(errno);
+            close(fd);
+        }
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], why.c_str());
         return 1;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    const std::string file = s.str();
-    const size_t zero = file.find('\0');
-    if (zero == std::string::npos) {
+    const CstFileRead file = Cst_ReadFile(f);
+    std::fclose(f);
+    if (file.error) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", argv[0], std::strerror(file.error));
+        return 1;
+    }
+    if (!file.zero) {
         std::fprintf(stderr, "kivtool: %s: no 0 byte after the comment\n", argv[0]);
         return 1;
     }
     OutStateT out;
     ChModify_DefaultOut(out);
-    if (!Cst_Read(out, std::string_view(file).substr(zero + 1))) {
+    if (!Cst_Read(out, file.body)) {
         std::fprintf(stderr, "kivtool: %s: the format line names neither Consumer nor Professional\n", argv[0]);
         return 1;
     }

@@ -5,12 +5,12 @@
 #include "analyser/statistics_text.h"
 #include "base/program.h"
 #include "platform/core/ansi_text.h"
+#include "platform/posix/regular_file.h"
 #include "tools/verbs.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 namespace {
@@ -23,32 +23,28 @@ constexpr const char* kCountLabels[kErrorBits] = {"No Lock:",   "Biph. Error:", 
 constexpr const char* kTextLabels[kErlFields] = {"Title:", "Comment:", "Date and Time:", "Source:",
                                                  "Number of Fullscale samples for over:"};
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 struct Loaded {
     ErlHeaderRead header;
     ErlBodyRead body;
 };
 
+// A recording is a few dozen kilobytes at most (6080 entries of 5 bytes and the header's texts);
+// anything far larger is no recording and is not read into memory.
+constexpr size_t kErlReadMax = 1 << 20;
+
 // Reads the file into the recording state as File Open does. false (with the reason told) when
 // it cannot be read.
 bool load(const char* path, Loaded* out) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(path, "rb"));
-    if (!f) {
-        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", path, std::strerror(errno));
+    std::string bytes, why;
+    if (!regular_file::read_all(path, kErlReadMax, bytes, why)) {
+        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", path, why.c_str());
         return false;
     }
     reset_analyser_state();
-    std::FILE* file = f.get();
-    ByteSource next = [file]() { return std::fgetc(file); };
+    size_t at = 0;
+    ByteSource next = [&bytes, &at]() { return at < bytes.size() ? int(uint8_t(bytes[at++])) : EOF; };
     out->header = Read_ErlHeaderFields(next);
     out->body = Load_ErlData(next);
-    if (std::ferror(file)) {
-        std::fprintf(stderr, "kivtool: cannot read %s: %s\n", path, std::strerror(errno));
-        return false;
-    }
     return true;
 }
 
@@ -56,6 +52,36 @@ bool one_file(int argc, const char* verb) {
     if (argc == 1) return true;
     std::fprintf(stderr, "usage: kivtool %s FILE.erl\n", verb);
     return false;
+}
+
+// What is wrong with the file's form, or empty when it is as the program writes it.
+std::string problem(const Loaded& f) {
+    const ErlHeaderRead& h = f.header;
+    if (!h.terminated && h.last_separator < 0)
+        return "the file ends inside its header (after " + std::to_string(h.fields) + " of 5 texts)";
+    if (!h.terminated && h.fields == kErlFields)
+        return "the header has more than 5 texts (a \"\\\" inside a text shifts the texts after it)";
+    if (h.fields < kErlFields) return "the header ends after " + std::to_string(h.fields) + " of 5 texts";
+    for (int i = 0; i < kErlFields; ++i)
+        if (h.cut[i])
+            return std::string("the ") + kErlFieldNames[i] + " is longer than " + std::to_string(kErlFieldPlaces[i]) +
+                   " characters";
+    if (f.body.more) return "the body holds more than 6080 entries";
+    if (f.body.bytes % kStepEntryBytes)
+        return "the body is " + std::to_string(f.body.bytes) + " bytes long, not a multiple of 5";
+    return "";
+}
+
+// The one recording that info, csv and json show: 0 when it is loaded and well formed, else the
+// exit code, the reason told (1: it cannot be read; 2: it is not a recording, as check finds, or
+// the arguments are wrong).
+int load_recording(int argc, char** argv, const char* verb, Loaded* f) {
+    if (!one_file(argc, verb)) return 2;
+    if (!load(argv[0], f)) return 1;
+    const std::string why = problem(*f);
+    if (why.empty()) return 0;
+    std::fprintf(stderr, "kivtool: %s is not a recording: %s\n", argv[0], why.c_str());
+    return 2;
 }
 
 const char* text_of(int field) {
@@ -81,8 +107,7 @@ std::string indented(const char* text, size_t indent) {
 
 int info(int argc, char** argv) {
     Loaded f;
-    if (!one_file(argc, "info")) return 2;
-    if (!load(argv[0], &f)) return 1;
+    if (int status = load_recording(argc, argv, "info", &f)) return status;
     constexpr int kWidth = 38;
     for (int i = 0; i < kErlFields; ++i)
         std::printf("%-*s %s\n", kWidth, kTextLabels[i], indented(text_of(i), kWidth + 1).c_str());
@@ -105,8 +130,7 @@ std::string dbfs(uint16_t level) {
 
 int csv(int argc, char** argv) {
     Loaded f;
-    if (!one_file(argc, "csv")) return 2;
-    if (!load(argv[0], &f)) return 1;
+    if (int status = load_recording(argc, argv, "csv", &f)) return status;
     std::printf("time,left_dbfs,right_dbfs");
     for (const char* key : kErrorKeys) std::printf(",%s", key);
     std::printf("\n");
@@ -149,8 +173,7 @@ std::string json_level(uint16_t level) {
 
 int json(int argc, char** argv) {
     Loaded f;
-    if (!one_file(argc, "json")) return 2;
-    if (!load(argv[0], &f)) return 1;
+    if (int status = load_recording(argc, argv, "json", &f)) return status;
     constexpr const char* kTextKeys[kErlFields] = {"title", "comment", "date_time", "source", "over_count"};
     std::printf("{\n");
     for (int i = 0; i < kErlFields; ++i) std::printf("  \"%s\": %s,\n", kTextKeys[i], json_string(text_of(i)).c_str());
@@ -175,24 +198,6 @@ int json(int argc, char** argv) {
     }
     std::printf("%s]\n}\n", analyser.Term ? "\n  " : "");
     return 0;
-}
-
-// What is wrong with the file's form, or empty when it is as the program writes it.
-std::string problem(const Loaded& f) {
-    const ErlHeaderRead& h = f.header;
-    if (!h.terminated && h.last_separator < 0)
-        return "the file ends inside its header (after " + std::to_string(h.fields) + " of 5 texts)";
-    if (!h.terminated && h.fields == kErlFields)
-        return "the header has more than 5 texts (a \"\\\" inside a text shifts the texts after it)";
-    if (h.fields < kErlFields) return "the header ends after " + std::to_string(h.fields) + " of 5 texts";
-    for (int i = 0; i < kErlFields; ++i)
-        if (h.cut[i])
-            return std::string("the ") + kErlFieldNames[i] + " is longer than " + std::to_string(kErlFieldPlaces[i]) +
-                   " characters";
-    if (f.body.more) return "the body holds more than 6080 entries";
-    if (f.body.bytes % kStepEntryBytes)
-        return "the body is " + std::to_string(f.body.bytes) + " bytes long, not a multiple of 5";
-    return "";
 }
 
 int check(int argc, char** argv) {

@@ -2,17 +2,20 @@
 // settings.
 #include "unit/analyser_program.h"
 
+#include "platform/posix/regular_file.h"
 #include "unit/level_signal.h"
 #include "unit/options.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace unit {
 namespace {
+
+// A script is a few lines of commands.
+constexpr size_t kScriptFileMax = 1 << 20;
 
 constexpr struct {
     const char* name;
@@ -131,14 +134,12 @@ bool parse_script(const std::string& text, std::vector<ScriptLine>& out, std::st
 }
 
 bool load_script(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        error = "cannot read the script " + path;
+    std::string text, why;
+    if (!regular_file::read_all(path, kScriptFileMax, text, why)) {
+        error = "cannot read the script " + path + ": " + why;
         return false;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    if (!parse_script(s.str(), out, error)) {
+    if (!parse_script(text, out, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -2,6 +2,7 @@
 // RMS and full-scale samples.
 #include "unit/level_signal.h"
 
+#include "platform/posix/regular_file.h"
 #include "unit/live_capture.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace unit {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// A test signal that loops: 256 MiB hold over 20 minutes of 24-bit stereo at 48 kHz.
+constexpr size_t kWavFileMax = size_t(256) << 20;
 
 uint16_t le16(const uint8_t* p) {
     return uint16_t(p[0] | p[1] << 8);
@@ -177,24 +180,12 @@ bool parse_wav(const uint8_t* data, size_t n, int channel, const std::string& pa
 }
 
 bool load_wav(const std::string& path, int channel, WavChannel& out, std::string& error) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) {
-        error = path + ": " + strerror(errno);
+    std::string bytes, why;
+    if (!regular_file::read_all(path, kWavFileMax, bytes, why)) {
+        error = path + ": " + why;
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    size_t got;
-    while ((got = fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.insert(bytes.end(), buf, buf + got);
-    bool bad = ferror(f) != 0;
-    int err = errno;
-    fclose(f);
-    if (bad) {
-        error = path + ": " + strerror(err);
-        return false;
-    }
-    return parse_wav(bytes.data(), bytes.size(), channel, path, out, error);
+    return parse_wav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), channel, path, out, error);
 }
 
 bool parse_source(const std::string& text, bool right, ChannelSource& out, std::string& error) {

@@ -63,6 +63,10 @@ uint16_t recognise(const std::vector<uint16_t>& words) {
     return dsp::kUnknown;
 }
 
+size_t program_length(uint16_t program) {
+    return program == kMeterlabProgram ? dsp::kLevel16Words : dsp::program_words(program);
+}
+
 std::string program_name(uint16_t program) {
     switch (program) {
     case dsp::kIdle: return "idle";

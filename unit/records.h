@@ -29,7 +29,8 @@ public:
     // The bytes of the next record, given the seconds since the boot and the signal; empty when the
     // program has nothing to send yet (it is asked again about a millisecond later).
     virtual std::vector<uint8_t> next_record(double t, const Signal& signal) = 0;
-    // Bytes the PC sent while the program runs (the modifier's output blocks).
+    // Bytes the PC sent while the program runs (the modifier's output blocks), at the timeline's
+    // time t (seconds since kivunit started), for the events they give.
     virtual void received(const uint8_t* data, size_t n, double t) {
         (void)data, (void)n, (void)t;
     }
@@ -45,6 +46,9 @@ constexpr uint16_t kMeterlabProgram = dsp::kLevel16;
 // The program in booted words, 0 when the unit does not know it.
 uint16_t recognise(const std::vector<uint16_t>& words);
 std::string program_name(uint16_t program);
+// The length in words of a program the unit knows (0 for an unknown one): a boot of fewer words
+// holds only a part of it, which the unit would not run.
+size_t program_length(uint16_t program);
 // Whether the program answers the PC after its boot (every program but the idle one).
 bool answers(uint16_t program);
 // Whether the PC sends four bytes 0x00 before the program answers (the modifier).

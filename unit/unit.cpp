@@ -59,7 +59,7 @@ void Unit::received(const uint8_t* data, size_t n, double t) {
             if (loader_.received() == 0) load_start_ = t;
             auto st = loader_.feed(data[i], mode_);
             if (st == BootLoader::State::Done) booted(t);
-            else if (st == BootLoader::State::Failed) boot_failed(t);
+            else if (st == BootLoader::State::Failed) boot_failed(t, loader_.reason());
             break;
         }
         case Phase::Running: to_program.push_back(data[i]); break;
@@ -73,11 +73,17 @@ void Unit::received(const uint8_t* data, size_t n, double t) {
             else zeros_ = 0;
         }
     }
-    if (gen_) gen_->received(to_program.data(), to_program.size(), t - boot_t_);
+    if (gen_) gen_->received(to_program.data(), to_program.size(), t);
 }
 
 void Unit::booted(double t) {
-    program_ = recognise(loader_.words());
+    const uint16_t program = recognise(loader_.words());
+    // A program cut short (a DSK file that ends early) is refused as a bad stream is.
+    if (loader_.words().size() < program_length(program)) {
+        boot_failed(t, "short");
+        return;
+    }
+    program_ = program;
     answering_ = answers(program_);
     if (answering_) {
         ++answer_boots_;
@@ -103,10 +109,10 @@ void Unit::booted(double t) {
     record_format_since_ = is_record_format(mode_) ? t : -1;
 }
 
-void Unit::boot_failed(double t) {
+void Unit::boot_failed(double t, const std::string& reason) {
     tl_.write(Event(t, "boot")
                   .boolean("ok", false)
-                  .str("reason", loader_.reason())
+                  .str("reason", reason)
                   .integer("bytes", loader_.received())
                   .integer("words", loader_.announced_words()));
     phase_ = Phase::Failed;

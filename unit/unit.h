@@ -69,7 +69,7 @@ private:
 
     void enter_reset(double t);
     void booted(double t);
-    void boot_failed(double t);
+    void boot_failed(double t, const std::string& reason);
     void run_program(double t);
     // Queues bytes to go out at t or when the line is free; at a rate other than the line's, what
     // the PC's receiver makes of them.

@@ -2,6 +2,7 @@
 #include "platform/drives.h"
 #include "platform/core/ansi_text.h"
 #include "platform/kernel.h"
+#include "platform/posix/regular_file.h"
 
 #include <cctype>
 #include <cerrno>
@@ -138,14 +139,9 @@ bool make_directory(const char* dos_path) {
 HFILE lopen_read(const char* dos_path) {
     const std::string path = dos_path ? to_unix_path(dos_path) : std::string();
     if (path.empty()) return HFILE_ERROR;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return HFILE_ERROR;
-    struct stat st{};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // a directory is no file to read
-        close(fd);
-        return HFILE_ERROR;
-    }
-    return fd;
+    std::string why;
+    const int fd = regular_file::open_for_reading(path, why); // a FIFO or a directory is no file to read
+    return fd < 0 ? HFILE_ERROR : fd;
 }
 
 HFILE lcreat(const char* dos_path) {

@@ -1,6 +1,7 @@
 // Kernel service on POSIX: the monotonic millisecond clock, the configuration directory, the
 // program's own path and files replaced atomically.
 #include "platform/kernel.h"
+#include "platform/posix/regular_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -30,18 +31,6 @@ void sleep_ms(uint32_t ms) {
     timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000L};
     while (clock_nanosleep(CLOCK_MONOTONIC, 0, &ts, &ts) == EINTR) {
     }
-}
-
-// mkdir -p; an existing directory is fine.
-bool make_dirs(const std::string& path) {
-    if (path.empty()) return false;
-    for (size_t i = 1; i <= path.size(); ++i) {
-        if (i < path.size() && path[i] != '/') continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat st{};
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string home_directory() {
@@ -123,8 +112,18 @@ std::string windows_directory() {
     else if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && x[0] == '/') dir = std::string(x) + "/kiv1";
     else dir = home_directory() + "/.config/kiv1";
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    make_dirs(dir); // a failure shows later, when a file cannot be opened there
     return dir;
+}
+
+bool make_directories(const std::string& path) {
+    if (path.empty()) return false;
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/') continue;
+        std::string part = path.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string module_file_name() {
@@ -190,31 +189,8 @@ bool replace_file(const std::string& path, const void* data, size_t size, int* e
 }
 
 bool read_regular_file(const std::string& path, size_t max_size, std::string& out) {
-    out.clear();
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    struct stat st{};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= max_size;
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        // The file may shrink while it is read; it is never read past max_size.
-        while (done < out.size()) {
-            ssize_t n = read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0) break;
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
-    }
-    close(fd);
-    if (!ok) out.clear();
-    return ok;
+    std::string why;
+    return regular_file::read_all(path, max_size, out, why);
 }
 
 bool file_is_read_only(const std::string& path) {

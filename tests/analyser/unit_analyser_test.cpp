@@ -7,8 +7,12 @@
 #include "link/dsp_programs.h"
 #include "link/images.h"
 #include "unit/unit.h"
+#include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,6 +105,29 @@ TEST(UnitAnalyser, ScenarioCommandsAndOptions) {
     EXPECT_DOUBLE_EQ(a.scenario.corrupt, 0.1);
     const char* bad[] = {"kivunit", "--script", "/no/such/script"};
     EXPECT_FALSE(unit::parse_args(3, const_cast<char**>(bad), a, error));
+}
+
+// A script that is no file is refused with the reason, at once: a FIFO would hold kivunit until
+// someone writes to it, a device would be read for ever.
+TEST(UnitAnalyser, AScriptMustBeARegularFile) {
+    TempWindir dir;
+    const std::string fifo = dir.path() + "/fifo", zero = dir.path() + "/zero";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {"/no/such/script", "No such file or directory"},
+        {fifo, "Not a regular file"},
+        {zero, "Not a regular file"},
+        {dir.path(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unit::ScriptLine> lines;
+        std::string error;
+        EXPECT_FALSE(unit::load_script(c.path, lines, error)) << c.path;
+        EXPECT_EQ(error, "cannot read the script " + c.path + ": " + c.reason);
+    }
 }
 
 TEST(UnitAnalyser, ScriptLines) {

@@ -49,6 +49,14 @@ TEST(KivtoolCst, CstGivesTheBlocksTheModifierSends) {
     r = kivtool("cst " + kData + "/default_consumer.cst");
     EXPECT_EQ(r.out, "008000000000000000000000000000000000000000000000\n"
                      "008000000000000000000000000000000000000000000000\n");
+    // The same file written with CR LF line ends reads as the program reads it: as its LF twin.
+    TempWindir dir;
+    std::string crlf;
+    for (char c : file) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ofstream(dir.path() + "/crlf.cst", std::ios::binary) << crlf;
+    r = kivtool("cst " + dir.path() + "/crlf.cst");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, want);
 }
 
 TEST(KivtoolCst, BadArgumentsAndFilesAreRefused) {

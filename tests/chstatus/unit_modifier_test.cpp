@@ -2,11 +2,13 @@
 // modifier's parser, the system's output records through its checks, the timeline and the loop.
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_record.h"
+#include "link/images.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
 #include "unit/modifier_program.h"
 #include "unit/options.h"
 #include "unit/timeline.h"
+#include "unit/unit.h"
 
 #include <gtest/gtest.h>
 
@@ -175,3 +177,27 @@ TEST_F(UnitModifier, LoopOptionAndCommand) {
 }
 
 } // namespace
+
+// Every event of the timeline counts from kivunit's start: an output record is logged at the time
+// it came, however long after the start the program booted.
+TEST_F(UnitModifier, OutputRecordsCarryTheTimelinesTime) {
+    constexpr unit::LineMode kDownload{19200, 8, 2, 'n'}, kRecords{4800, 8, 1, 'n'}, kReset{0, 8, 2, 'n'};
+    unit::Unit u(opt, timeline);
+    u.line(kDownload, 2.0);
+    u.line(kReset, 2.0);
+    u.line(kDownload, 2.056);
+    u.received(ModifierImage.bytes, ModifierImage.length, 2.112);
+    u.line(kRecords, 2.168);
+    const uint8_t zeros[4] = {};
+    u.received(zeros, 4, 2.2);
+    for (double t = 2.2; t < 3.0; t += 0.0005) u.tick(t); // the answer and the first records
+    OutStateT out;
+    ChModify_DefaultOut(out);
+    uint8_t b[2][CH_BLOCK], rec[CM_OUT_RECORD];
+    for (int sf = 0; sf < 2; ++sf) ChModify_Block(out, sf, b[sf]);
+    ChModify_OutRecord(b[0], b[1], rec);
+    u.received(rec, sizeof rec, 7.25);
+    std::vector<linktest::Event> ev = outcs();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_DOUBLE_EQ(linktest::num(ev[0], "t"), 7.25);
+}

@@ -86,7 +86,7 @@ TEST_F(InstallerTest, FullInstallation) {
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0], kDone);
     EXPECT_EQ(headless::message_boxes()[0].caption, "KIV-1 Setup Programm");
-    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONINFORMATION);    EXPECT_FALSE(exists(home() + "/windows")) << "the installer writes nothing into the Windows directory";
 }
 
 // The progress window: frame, ends and title, then the bar after every block and every file.

@@ -42,6 +42,7 @@ TEST_F(InstallerTest, DialogIsCentredOnTheScreen) {
 }
 
 TEST_F(InstallerTest, CancelEndsWithItsMessage) {
+    unsetenv("KIV1_WINDIR"); // the user's own: $XDG_CONFIG_HOME/kiv1
     run({[](HWND d) { headless::press(d, IDCANCEL); }});
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     const auto& box = headless::message_boxes()[0];
@@ -50,6 +51,7 @@ TEST_F(InstallerTest, CancelEndsWithItsMessage) {
     EXPECT_EQ(box.flags, MB_OK);
     EXPECT_FALSE(exists(home() + "/OXA_KIV"));
     EXPECT_TRUE(progman_log().empty());
+    EXPECT_FALSE(exists(home() + "/.config/kiv1")) << "nothing is written there";
 }
 
 // A refused directory brings the dialog back with the default text, not the text typed.

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace unit;
 using linktest::pc_records;
 using linktest::PcRecord;
@@ -390,11 +393,17 @@ TEST(LevelUnit, BrokenOrOtherWavFilesAreRefused) {
     cut_fmt.resize(30);
     std::vector<uint8_t> not_riff = wav_file(WavFormat{}, some);
     not_riff[0] = 'X';
+    // A FIFO would hold kivunit until someone writes to it, /dev/zero would fill the memory.
+    const std::string fifo = dir.path() + "/fifo.wav", zero = dir.path() + "/zero.wav";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
     struct Case {
         std::string text, want; // a part of the message
     } cases[] = {
         {"wav:" + dir.path() + "/missing.wav", "No such file"},
         {"wav:" + dir.path(), "Is a directory"},
+        {"wav:" + fifo, fifo + ": Not a regular file"},
+        {"wav:" + zero, zero + ": Not a regular file"},
         {"wav:" + dir.file("text.wav", {'h', 'e', 'l', 'l', 'o'}), "not a WAV file"},
         {"wav:" + dir.file("notriff.wav", not_riff), "not a WAV file"},
         {"wav:" + dir.file("header.wav", header_only), "no fmt chunk"},

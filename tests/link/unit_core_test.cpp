@@ -1,6 +1,11 @@
 // kivunit's behaviour without a pty: when it answers, how fast it sends, when it stops.
 #include "tests/link/unit_fake_line.h"
 
+#include "link/boot_stream.h"
+#include "link/dsp_programs.h"
+#include "meterlab/level16_program.h"
+#include "unit/records.h"
+
 #include <gtest/gtest.h>
 
 using namespace unit;
@@ -150,5 +155,33 @@ TEST(UnitCore, WokenWhenDueItSendsWholeRecordsNeverEarly) {
             after += r.u.tick(t).size();
         }
         EXPECT_LE(double(after), (t - resumed) / kByteTime + 1e-6);
+    }
+}
+
+// A boot of a known program cut short (a DSK file that ends early) holds only a part of it: the
+// unit stays silent as after a bad stream; the whole program answers.
+TEST(UnitCore, AProgramCutShortIsNotRun) {
+    const auto meterlab = dsp::level16_program();
+    const auto analyser = dsp::program<dsp::program_words(dsp::kAnalyser)>(dsp::kAnalyser);
+    struct Case {
+        const char* what;
+        const uint16_t* program;
+        size_t words; // the first words of it that the boot carries
+        bool answers;
+    } cases[] = {
+        {"the whole meterlab program", meterlab.data(), meterlab.size(), true},
+        {"meterlab's without its last word", meterlab.data(), meterlab.size() - 1, false},
+        {"meterlab's vectors and signature only", meterlab.data(), dsp::kEntry, false},
+        {"the whole analyser", analyser.data(), analyser.size(), true},
+        {"half the analyser", analyser.data(), analyser.size() / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> stream(boot::stream_size(c.words));
+        ASSERT_EQ(boot::frame(c.program, c.words, stream.data(), stream.size()), stream.size());
+        FakeLine r;
+        const double on = r.boot(DspImage{stream.data(), uint16_t(stream.size())}, 1.0);
+        r.ticks(1.0, on + 0.2);
+        EXPECT_EQ(r.bytes >= 2, c.answers) << r.bytes << " bytes";
     }
 }

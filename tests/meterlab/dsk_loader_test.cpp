@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace linktest;
@@ -141,6 +142,26 @@ TEST_F(Loader, AMissingFileIsReportedWithoutAReset) {
     ASSERT_EQ(headless::message_boxes().size(), 1u);
     EXPECT_EQ(headless::message_boxes()[0].text, "Could not open file: level16.dsk\n");
     EXPECT_EQ(headless::message_boxes()[0].caption, "OXA KIV 1 Testprogramm");
+}
+
+// A FIFO would hold the window until someone writes to it, a device would be read for ever, a
+// directory cannot be read: each cannot be opened as a file, at once and without a reset.
+TEST_F(Loader, ANameThatIsNoFileIsReportedWithoutAReset) {
+    const std::string fifo = win.path() + "/fifo.dsk", zero = win.path() + "/zero.dsk", dir = win.path() + "/dir.dsk";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    for (const std::string& path : {fifo, zero, dir}) {
+        SCOPED_TRACE(path);
+        headless::reset();
+        headless::use_fake_clock(1000);
+        const uint32_t before = kernel::get_tick_count();
+        EXPECT_EQ(load_DSK(path.c_str()), 1);
+        EXPECT_EQ(kernel::get_tick_count(), before);
+        EXPECT_EQ(wire({}), marked({}));
+        ASSERT_EQ(headless::message_boxes().size(), 1u);
+        EXPECT_EQ(headless::message_boxes()[0].text, "Could not open file: " + path + "\n");
+    }
 }
 
 TEST_F(Loader, TheWordStreamIsTheFramingOfItsWords) {

@@ -105,21 +105,25 @@ TEST_F(KernelTest, ReplaceFileKeepsThePermissions) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST_F(KernelTest, WindowsDirectoryIsFoundAndCreated) {
+// Asking for the Windows directory creates nothing; make_directories makes it with its parents.
+TEST_F(KernelTest, WindowsDirectoryIsFoundAndMadeOnlyWhenAsked) {
     const char* saved_windir = std::getenv("KIV1_WINDIR");
     const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
     std::string keep_windir = saved_windir ? saved_windir : "", keep_xdg = saved_xdg ? saved_xdg : "";
 
+    struct stat st{};
     setenv("KIV1_WINDIR", (dir + "/win/dir").c_str(), 1);
     EXPECT_EQ(kernel::windows_directory(), dir + "/win/dir");
-    struct stat st{};
+    EXPECT_NE(stat((dir + "/win").c_str(), &st), 0);
+    EXPECT_TRUE(kernel::make_directories(kernel::windows_directory()));
     EXPECT_EQ(stat((dir + "/win/dir").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_TRUE(kernel::make_directories(kernel::windows_directory())) << "an existing directory is fine";
 
     unsetenv("KIV1_WINDIR");
     setenv("XDG_CONFIG_HOME", (dir + "/xdg").c_str(), 1);
     EXPECT_EQ(kernel::windows_directory(), dir + "/xdg/kiv1");
-    EXPECT_EQ(stat((dir + "/xdg/kiv1").c_str(), &st), 0);
+    EXPECT_NE(stat((dir + "/xdg").c_str(), &st), 0);
 
     if (saved_windir) setenv("KIV1_WINDIR", keep_windir.c_str(), 1);
     if (saved_xdg) setenv("XDG_CONFIG_HOME", keep_xdg.c_str(), 1);

@@ -1,11 +1,14 @@
 // Reading and writing "KIV1.INI": hand-edited files, line limits, and a byte-exact round trip.
 #include "base/settings.h"
 #include "base/settings_file.h"
+#include "platform/kernel.h"
 #include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -241,6 +244,19 @@ TEST(SettingsFile, MissingFileKeepsTheDefaults) {
     EXPECT_EQ(settings.LMyscmin, -80);
     EXPECT_STREQ(settings.COMPort, "COM2");
     EXPECT_STREQ(settings.COMBaud, "19200");
+}
+
+// The Windows directory is made by the first file written into it, not by reading or asking.
+TEST(SettingsFile, TheDirectoryComesWithTheFirstWrite) {
+    TempWindir base;
+    const std::string windir = base.path() + "/new/kiv1";
+    setenv("KIV1_WINDIR", windir.c_str(), 1);
+    reset_settings();
+    ReadSettings();
+    EXPECT_EQ(kernel::windows_directory(), windir);
+    EXPECT_FALSE(std::filesystem::exists(windir));
+    WriteSettings();
+    EXPECT_EQ(TempWindir::read_file(windir + "/KIV1.INI"), format_settings(settings));
 }
 
 TEST(SettingsFile, WritingReplacesTheOldFile) {
