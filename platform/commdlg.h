@@ -44,7 +44,8 @@ struct FileFilter {
 };
 constexpr uint32_t OFN_OVERWRITEPROMPT = 0x00000002; // ask before replacing an existing file
 
-// The file dialogs, started in the current directory with the first filter selected. file:
+// The file dialogs, started in the folder last used for the first filter's kind of file (else in
+// the current directory) with the first filter selected. file:
 // in, the name offered (empty for none); out, the chosen full path. title: out, the chosen file's
 // name without its directory. default_ext (save only, without the dot, or nullptr): the extension
 // a name typed without one gets, also for the overwrite question. false when cancelled.

@@ -16,10 +16,18 @@ struct MenuEntry {
     const char* text; // with & before the mnemonic; nullptr for separators and EndPopup
     uint16_t state;   // MF_GRAYED, MF_CHECKED at load
 };
+// A key that chooses a menu command while the command's item is enabled; the item's text stays
+// as it is and the menu shows the key beside it. keys: "Ctrl+Shift+S" (modifiers, then the key).
+struct MenuShortcut {
+    uint16_t command;
+    const char* keys;
+};
 struct MenuResource {
     const char* name;
     const MenuEntry* entries;
     size_t count;
+    const MenuShortcut* shortcuts = nullptr;
+    size_t shortcut_count = 0;
 };
 
 enum class ControlKind {

@@ -61,6 +61,13 @@ constexpr MenuEntry kMainMenu[] = {
     end(),
 };
 
+// The desktop's usual keys for the file commands and Exit.
+constexpr res::MenuShortcut kShortcuts[] = {
+    {IDM_OPEN, "Ctrl+O"}, {IDM_SAVE, "Ctrl+S"}, {IDM_SAVEAS, "Ctrl+Shift+S"},
+    {IDM_PRINT, "Ctrl+P"}, {IDM_EXIT, "Ctrl+Q"},
+};
+
 } // namespace
 
-const res::MenuResource kiv1_main_menu = {"MainMenu", kMainMenu, std::size(kMainMenu)};
+const res::MenuResource kiv1_main_menu = {"MainMenu", kMainMenu, std::size(kMainMenu), kShortcuts,
+                                          std::size(kShortcuts)};

@@ -112,6 +112,7 @@ struct FileDialogCall {
     uint32_t flags = 0;
     std::string default_ext;
     std::string offered; // the name the dialog offered
+    std::string start_folder; // where it started: the folder last used for the kind, else empty
     std::string file;    // the script sets the chosen path; the title is its name part
 };
 // The script answers one file dialog (open or save), in order: it sets call.file and returns true

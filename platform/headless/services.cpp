@@ -1,6 +1,7 @@
 // Headless help viewer, font chooser, fake clock and the reset between tests.
 #include "platform/commdlg.h"
 #include "platform/headless/state.h"
+#include "platform/posix/dialog_folders.h"
 #include "platform/help.h"
 #include "platform/kernel.h"
 
@@ -114,6 +115,8 @@ bool file_dialog(bool save, const FileFilter* filters, size_t count, uint32_t fl
     call.flags = flags;
     call.default_ext = default_ext ? default_ext : "";
     call.offered = *file;
+    const std::string kind = dialog_folders::kind_of(count > 0 && filters ? filters[0].pattern : nullptr);
+    call.start_folder = dialog_folders::start_folder(kind);
     bool ok = false;
     if (!s.file_scripts.empty()) {
         auto script = std::move(s.file_scripts.front());
@@ -125,6 +128,7 @@ bool file_dialog(bool save, const FileFilter* filters, size_t count, uint32_t fl
     *file = call.file;
     size_t slash = call.file.rfind('/');
     *title = slash == std::string::npos ? call.file : call.file.substr(slash + 1);
+    dialog_folders::remember(kind, call.file);
     return true;
 }
 

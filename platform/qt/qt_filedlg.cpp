@@ -1,6 +1,8 @@
 // The file open and save dialogs: Qt's own file dialog (the same on every desktop), started in
-// the current directory with the program's type list.
+// the folder last used for the kind of file (else the current directory) with the program's type
+// list.
 #include "platform/commdlg.h"
+#include "platform/posix/dialog_folders.h"
 #include "platform/qt/qt_internal.h"
 
 #include <QApplication>
@@ -31,7 +33,9 @@ bool run(HWND owner, bool save, const commdlg::FileFilter* filters, size_t count
     dialog.setWindowTitle(save ? QStringLiteral("Save As") : QStringLiteral("Open"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDirectory(QDir::currentPath());
+    const std::string kind = dialog_folders::kind_of(count > 0 && filters ? filters[0].pattern : nullptr);
+    const std::string start = dialog_folders::start_folder(kind);
+    dialog.setDirectory(start.empty() ? QDir::currentPath() : QFile::decodeName(start.c_str()));
     dialog.setNameFilters(name_filters(filters, count));
     if (save) {
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(flags & commdlg::OFN_OVERWRITEPROMPT));
@@ -44,6 +48,7 @@ bool run(HWND owner, bool save, const commdlg::FileFilter* filters, size_t count
     QString chosen = dialog.selectedFiles().first();
     *file = QFile::encodeName(chosen).toStdString();
     *title = QFile::encodeName(QFileInfo(chosen).fileName()).toStdString();
+    dialog_folders::remember(kind, *file);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/qt/qt_internal.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +40,9 @@ void build_menu(Wnd* w, QMainWindow* frame, const char* menu_name) {
             a->setCheckable(checked);
             a->setChecked(checked);
             a->setEnabled(!(e.state & (MF_GRAYED | MF_DISABLED)));
+            for (size_t k = 0; k < menu->shortcut_count; ++k)
+                if (menu->shortcuts[k].command == command)
+                    a->setShortcut(QKeySequence(QString::fromLatin1(menu->shortcuts[k].keys), QKeySequence::PortableText));
             w->menu_items[command] = a;
             w->menu_checked[command] = checked;
             QObject::connect(a, &QAction::triggered, a, [h, command, a] {

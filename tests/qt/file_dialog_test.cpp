@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -25,10 +26,14 @@ protected:
         std::filesystem::create_directories(dir);
         before = std::filesystem::current_path();
         std::filesystem::current_path(dir); // the dialogs start in the current directory
+        // The folders the dialogs remember go beside a KIV1.INI of the test's own.
+        std::filesystem::create_directories(dir / "windir");
+        setenv("KIV1_WINDIR", (dir / "windir").c_str(), 1);
     }
     void TearDown() override {
         std::filesystem::current_path(before);
         std::filesystem::remove_all(dir);
+        unsetenv("KIV1_WINDIR");
     }
     std::filesystem::path dir, before;
 };
