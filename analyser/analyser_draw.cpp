@@ -5,7 +5,7 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_layout.h"
 #include "base/settings.h"
-#include "meters/meter_draw.h"
+#include "base/meter_draw.h"
 #include "platform/user.h"
 
 #include <cstdio>

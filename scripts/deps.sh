@@ -10,6 +10,7 @@ packages=(
   libasound2-dev ser2net
   libcups2-dev cups-daemon cups-client
   clang libclang-rt-14-dev
+  prometheus-cpp-dev prometheus qt6-svg-dev
 )
 
 missing=()
