@@ -2,6 +2,7 @@
 // Everything but the queue belongs to the message thread.
 #pragma once
 
+#include "platform/commdlg.h"
 #include "platform/core/draw_target.h"
 #include "platform/headless/headless.h"
 #include "platform/resource.h"
@@ -80,6 +81,7 @@ struct Window {
     LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
+    size_t text_limit = 0; // edits: the most characters typing enters (0: no limit)
     // Dialogs
     bool ended = false;
     int result = 0;
@@ -126,9 +128,11 @@ struct State {
     std::deque<std::function<bool(PrintChoice&)>> print_scripts;
     std::vector<PrintDialogCall> print_dialogs;
     std::vector<PrintJob> print_jobs;
+    commdlg::PrintFailedHandler print_failed = nullptr;
     std::vector<gdi::PrintTarget*> printers; // live printer contexts' targets
     std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
     std::vector<FileDialogCall> file_dialogs;
+    std::string clipboard;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;
