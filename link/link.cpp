@@ -5,6 +5,7 @@
 #include "base/program.h"
 #include "base/settings.h"
 #include "link/images.h"
+#include "link/no_data.h"
 #include "platform/comm.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
@@ -168,6 +169,7 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
         comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
         comm::get_comm_error(serial_link.idComDev, nullptr);
         Watchdog_Feed();
+        NoData_LinkUp(link.record_ms);
         serial_link.RS232activ = 1;
         return 0;
     }
@@ -178,6 +180,7 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
 }
 
 void EndComm() {
+    NoData_LinkDown();
     if (serial_link.idComDev == -1) return;
     serial_link.RS232activ = 0;
     reset();

@@ -356,6 +356,11 @@ uint64_t bytes_taken(int id) {
     return p ? p->taken.load() : 0;
 }
 
+bool port_hung_up(int id) {
+    Port* p = port_of(id);
+    return p && p->hung_up.load();
+}
+
 int close_comm(int id) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;
