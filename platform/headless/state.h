@@ -131,6 +131,7 @@ struct State {
     std::vector<gdi::PrintTarget*> printers; // live printer contexts' targets
     std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
     std::vector<FileDialogCall> file_dialogs;
+    std::string clipboard;
 
     // Shared with posting threads, under mutex
     std::mutex mutex;
