@@ -24,6 +24,7 @@ declare -A allowed=(
   # kivtool reads and writes the functions' files; it has no window, so no shell.
   [tools]="$below_functions meters chstatus analyser tools"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
+  [desktop]="platform resources desktop" # the icons are drawn from the program's icon
 )
 
 status=0

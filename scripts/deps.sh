@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when they are missing.
+# scripts/deps.sh --package also installs what making the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,9 @@ packages=(
   xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
   libasound2-dev ser2net
   clang libclang-rt-14-dev
+  appstream shared-mime-info libglib2.0-bin groff-base
 )
+[ "${1:-}" = --package ] && packages+=(dpkg-dev lintian file)
 
 missing=()
 for p in "${packages[@]}"; do
