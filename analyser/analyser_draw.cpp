@@ -5,7 +5,7 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_layout.h"
 #include "base/settings.h"
-#include "meters/meter_draw.h"
+#include "base/meter_draw.h"
 #include "platform/user.h"
 
 #include <cstdio>
@@ -283,6 +283,8 @@ void draw_accepted(HWND hWnd, const AnalyserLive& s, const AcceptResult& r) {
     const AnalyserState& a = analyser;
     if (r.new_step) {
         if (r.window_moved) Draw_TimeWindow(hdc);
+        // Where the records skipped a second, the last step with records is further back.
+        if (r.completed_from + 1 < a.CurStep && in_window(r.completed_from)) Draw_Timestep(hdc, r.completed_from, 1, 0);
         if (a.CurStep > 0) Draw_Timestep(hdc, uint16_t(a.CurStep - 1), 1, 0);
         Draw_Timestep(hdc, a.CurStep, 1, 0);
         if (analyser_controls.hStepBar) user::set_scroll_pos(analyser_controls.hStepBar, SB_CTL, a.CurStep, true);

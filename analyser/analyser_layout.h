@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/page_scroll.h"
-#include "meters/meter_geometry.h"
+#include "base/meter_geometry.h"
 #include "platform/types.h"
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "analyser/analyser_layout.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
-#include "meters/meter_display.h"
-#include "meters/meter_draw.h"
+#include "base/meter_display.h"
+#include "base/meter_draw.h"
 #include "platform/user.h"
 
 #include <cstring>

@@ -21,7 +21,7 @@ void reset_analyser_live() {
     start_live(analyser_demo);
 }
 
-void recording_starts(AnalyserLive& s) { s.timebase_from_next = s.timebase_stale; }
+void recording_starts(AnalyserLive& s) { s.timebase_from_next = true; }
 
 void live_update(uint16_t level, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                  uint16_t HoldCycles) {
@@ -112,7 +112,6 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
     if (a.AcqState == kAcqRunning) {
         if (s.timebase_from_next) follow_time_base(s, rectime);
         s.timebase_from_next = false;
-        s.timebase_stale = true;
         if (rectime < s.timelast) ++s.timewraps;
         s.timelast = rectime;
         long step = step_of(s, rectime);
@@ -126,9 +125,11 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
         store(a.CurStep, left, right, s.recflags);
         if (a.CurStep != s.laststep) {
             r.new_step = true;
+            r.completed_from = s.laststep;
+            // The steps between hold no records: accounting them changes nothing.
+            for (uint16_t done = s.laststep; done < a.CurStep; ++done) Account_Entry(step_entry(done));
             s.laststep = a.CurStep;
             a.Term = a.CurStep;
-            if (a.CurStep > 0) Account_Entry(step_entry(a.CurStep - 1));
             if (a.CurStep >= a.ViewEnd) {
                 a.ViewEnd = uint16_t((a.CurStep / 60) * 60 + 60);
                 a.ViewStart = uint16_t(a.ViewEnd - 300);
@@ -136,10 +137,8 @@ AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint1
             }
         }
     } else {
-        // Idle or stopped: the time base follows the records, so the first record after Start
-        // falls into step 0.
+        // Idle or stopped: the time base follows the records.
         follow_time_base(s, rectime);
-        s.timebase_stale = false;
     }
     if (s.lampct > 1) {
         r.draw_meter = a.AcqState != kAcqStopped;

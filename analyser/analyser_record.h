@@ -4,7 +4,7 @@
 #pragma once
 
 #include "analyser/analyser_state.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstdint>
 #include <ctime>
@@ -29,9 +29,6 @@ struct AnalyserLive {
     uint8_t recflags = 0; // error bits of the last accepted record, with the over bits
     // Time base: the stamp of step 0's start, the stamp wraps since, the last stamp, the last step.
     uint16_t timebase = 0, timewraps = 0, timelast = 0, laststep = 0;
-    // No record has set the time base since the last record of a recording (or ever): a Start now
-    // must not measure the new recording from the old one's start.
-    bool timebase_stale = true;
     bool timebase_from_next = false; // the next record sets the time base (Start came before it)
     uint8_t lampflags = 0; // error bits gathered for the next live meter drawing
     uint16_t lampct = 0;   // accepted records since the last one
@@ -45,9 +42,10 @@ void reset_analyser_live();
 // the "no signal" level, so that a fresh start shows no full-scale hold before the first record.
 void start_live(AnalyserLive& s);
 
-// The Start button: a recording starts on this source. Its first record falls into step 0 even
-// when Start came before any record since the last recording ended (the time base would otherwise
-// still count from that recording's start, and a new recording after a full one end at once).
+// The Start button: a recording starts on this source. Its first accepted record sets the time
+// base and falls into step 0, whatever came before: the last idle record may be long gone (the
+// records stopped, or the function was switched away and back), and a base from the last recording
+// would end a new recording after a full one at once.
 void recording_starts(AnalyserLive& s);
 
 // One live meter update of a channel with the record's level.
@@ -65,11 +63,15 @@ bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p);
 struct AcceptResult {
     bool full = false;         // the recording passed step 5999 and has stopped
     bool new_step = false;     // a new step began (the steps before and now are drawn)
+    uint16_t completed_from = 0; // with new_step: the first step it completed, the last one with records
     bool window_moved = false; // the graph's window moved with it
     bool draw_meter = false;   // the live meter is due (every third record; not when stopped)
 };
-// The accepted record's steps after the watchdog: time base, step buffer, accounting of the step
-// before, window, live meter cadence, on the recording `analyser`. left, right: the record's levels.
+// The accepted record's steps after the watchdog: time base, step buffer, accounting of the steps
+// it completed, window, live meter cadence, on the recording `analyser`. left, right: the record's
+// levels. A record may complete more than the step before its own: where the records skip a second
+// (a pause in the records, or a unit whose clock runs fast) the last step with records lies further
+// back, and it is accounted all the same.
 AcceptResult accept_record(AnalyserLive& s, uint16_t left, uint16_t right, uint16_t rectime);
 
 // One demo tick up to its drawing: levels and error bits from random(), the demo's time stamp,

@@ -4,9 +4,9 @@
 // cpu_pct_at_480Bps is the percentage of one CPU the path takes at the line's 480 bytes per
 // second.
 #include "meters/level_peak.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "meters/level_rms.h"
-#include "meters/meter_display.h"
+#include "base/meter_display.h"
 #include "base/settings.h"
 #include "receive_bench.h"
 

@@ -2,7 +2,7 @@
 // framing and check nibble are right. The first two bytes choose the meter settings.
 #include "fuzz/fuzz_check.h"
 #include "fuzz/meter_params.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;

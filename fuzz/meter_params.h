@@ -1,7 +1,7 @@
 // The meter settings a record target takes from the first two bytes of its input.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstdint>
 

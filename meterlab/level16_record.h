@@ -7,7 +7,7 @@
 // count left, 13-16 overload count right, 17 status code, 18 check byte.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstdint>
 

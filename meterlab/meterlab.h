@@ -3,7 +3,7 @@
 // the port primitives read; meterlab keeps them only while it runs.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "platform/types.h"
 #include "platform/user.h"
 

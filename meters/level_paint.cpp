@@ -2,8 +2,8 @@
 #include "meters/level_paint.h"
 
 #include "base/settings.h"
-#include "meters/meter_display.h"
-#include "meters/meter_draw.h"
+#include "base/meter_display.h"
+#include "base/meter_draw.h"
 #include "meters/meter_layout.h"
 #include "platform/user.h"
 

@@ -6,8 +6,8 @@
 #include "link/link.h"
 #include "meters/level_paint.h"
 #include "meters/level_receive.h"
-#include "meters/meter_display.h"
-#include "meters/meter_draw.h"
+#include "base/meter_display.h"
+#include "base/meter_draw.h"
 #include "platform/user.h"
 
 LevelMeterState peakmeter;

@@ -1,7 +1,7 @@
 // The peak level meter (24 bit): peak bars of both channels with peak hold and overload.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "platform/types.h"
 
 // Receive state, and the demo's own state with its 13-tick cycle counter. Both live for the run

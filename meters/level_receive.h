@@ -1,7 +1,7 @@
 // The serial receive loop that both level meters share.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "platform/types.h"
 
 #include <cstdint>

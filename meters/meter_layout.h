@@ -2,7 +2,7 @@
 // its bars. Pure.
 #pragma once
 
-#include "meters/meter_display.h"
+#include "base/meter_display.h"
 
 // Fills the layout values of d for a client area cx x cy with the font's sizes: yscbr the width
 // of "  -100 ", valuebr the width of " -188.8 ", texthight its height. nbars is 4 (RMS meter:

@@ -16,8 +16,7 @@ declare -A allowed=(
   [document]="$below_functions"
   [meters]="$below_functions meters"
   [chstatus]="$below_functions chstatus"
-  # The analyser still draws its live meters with the meters' level model and primitives.
-  [analyser]="$below_functions meters analyser"
+  [analyser]="$below_functions analyser"
   [shell]="$below_functions meters chstatus analyser shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"

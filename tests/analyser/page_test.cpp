@@ -246,6 +246,33 @@ TEST_F(AnalyserPage, FullRecordingLeavesOnlyReset) {
     EXPECT_EQ(user::get_scroll_pos(analyser_controls.hStepBar, SB_CTL), 5999);
 }
 
+// Records that skip a second (a unit whose clock runs fast): the new step completes the last step
+// with records, further back than the step before, and its column shows all its records.
+TEST_F(AnalyserPage, ASkippedSecondRedrawsTheLastStepWithRecords) {
+    Paint_Analyser(hwnd);
+    click(analyser_controls.hStartBtn);
+    AnalyserLive& s = analyser_rx;
+    const uint32_t base = 1; // the first record's stamp sets the time base
+    auto take = [&](double seconds, uint8_t errors) {
+        const uint32_t stamp = seconds == 0 ? base : antest::stamp_at(seconds, base);
+        for (uint8_t b : antest::record(uint16_t(stamp), errors)) {
+            if (!analyser_byte(s, b, MeterParams{})) continue;
+            draw_accepted(hwnd, s, accept_record(s, s.m.peaklefthi, s.m.peakrighthi, s.rectime));
+        }
+    };
+    take(0, 0);
+    take(1, 0);   // step 1 begins and is drawn without errors
+    take(1.5, 8); // a CRC error in step 1: drawn when the step is completed
+    headless::clear_draw_ops(hwnd);
+    take(3, 0);
+    ASSERT_EQ(analyser.CurStep, 3);
+    const AnalyserLayout& g = andisp;
+    const GraphScale gs = graph_scale(g, analyser.ViewStart, analyser.ViewEnd);
+    const int crc_row = 3;
+    EXPECT_EQ(fills(device(step_x(gs, 1), row_top(g, crc_row) + 1, step_x(gs, 2), row_bottom(g, crc_row)), kRed), 1);
+    EXPECT_EQ(analyser.ErrCount[crc_row], 1);
+}
+
 TEST_F(AnalyserPage, StopCheckCancelledKeepsTheControls) {
     click(analyser_controls.hStartBtn);
     headless::answer_message_boxes({IDCANCEL});

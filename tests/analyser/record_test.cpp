@@ -195,8 +195,9 @@ TEST_F(AnalyserRecord, GapLeavesStepsWithoutData) {
         EXPECT_EQ(step_level_l(step), kNoStepData) << step;
         EXPECT_EQ(step_flags(step), 0) << step;
     }
-    // Only the entry just before the new step was accounted: steps 1 and 2 to 3 never.
-    EXPECT_EQ(analyser.ErrCount[2], 1);
+    // Every completed step is accounted, step 1 too although the new step is not the next one;
+    // the current step 5 counts when the next begins.
+    EXPECT_EQ(analyser.ErrCount[2], 2);
     EXPECT_EQ(analyser.Term, 5);
 }
 
@@ -279,16 +280,43 @@ TEST_F(AnalyserRecord, AStartBeforeTheFirstRecordBeginsAtStepZero) {
     EXPECT_EQ(analyser.CurStep, 2);
 }
 
-// Idle records before Start set the time base; the first record of the recording does not move it.
-TEST_F(AnalyserRecord, AStartAfterIdleRecordsKeepsTheirTimeBase) {
+// Idle records before Start follow the time base; the first record of the recording sets it, so
+// the seconds count from the recording's first record.
+TEST_F(AnalyserRecord, AStartAfterIdleRecordsCountsFromTheFirstRecordOfTheRecording) {
     feed(s, record(1000));
+    EXPECT_EQ(s.timebase, 1000);
     recording_starts(s);
     analyser.AcqState = 1;
     feed(s, record(1100));
     EXPECT_EQ(analyser.CurStep, 0);
-    EXPECT_EQ(s.timebase, 1000);
+    EXPECT_EQ(s.timebase, 1100);
     feed(s, record(1000 + 153));
+    EXPECT_EQ(analyser.CurStep, 0);
+    feed(s, record(uint16_t(stamp_at(1, 1100))));
     EXPECT_EQ(analyser.CurStep, 1);
+}
+
+// The records stop while idle (the function was switched away and back, or the unit went quiet)
+// and Start comes before the next one: the recording still begins at step 0 with that record,
+// not at a step counted from the last idle record.
+TEST_F(AnalyserRecord, AStartAfterAPauseInTheRecordsBeginsAtStepZero) {
+    for (double pause : {1.5, 104.0, 400.0}) {
+        SCOPED_TRACE(pause);
+        reset_system_state();
+        start_live(s);
+        for (double t = 0; t < 10; t += 0.05) feed(s, record(uint16_t(stamp_at(t, 500))));
+        start_live(s); // the function starts again
+        recording_starts(s);
+        analyser.AcqState = 1;
+        const uint32_t first = stamp_at(10 + pause, 500);
+        feed(s, record(uint16_t(first), 0, 500, 600));
+        EXPECT_EQ(analyser.CurStep, 0);
+        EXPECT_EQ(step_level_l(0), 500);
+        EXPECT_EQ(step_level_l(1), kNoStepData);
+        feed(s, record(uint16_t(stamp_at(1, first))));
+        EXPECT_EQ(analyser.CurStep, 1);
+        EXPECT_EQ(analyser.Term, 1);
+    }
 }
 
 TEST_F(AnalyserRecord, LiveMeterEveryThirdRecordWithTheUnionOfTheThreeBefore) {

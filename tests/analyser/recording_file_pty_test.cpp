@@ -56,6 +56,31 @@ std::map<std::string, std::string> info_fields(const std::string& out) {
 class RecordingFile : public AnalyserPty {
 protected:
     static std::string text_of(HWND hDlg, uint16_t id) { return dialog_item_text(hDlg, id); }
+
+    // Saves the stopped recording as file, then opens it in the file viewer as the user would:
+    // the analyser stopped, the viewer started, File Open.
+    void save_and_open_in_viewer(const std::string& file) {
+        headless::choose_file(file);
+        ASSERT_EQ(FileSave(hwnd, 0), 1);
+        EXPECT_EQ(files.ErlNotSaved, 0);
+        ASSERT_EQ(Stop_Analyser(hwnd), 1);
+        EndComm();
+        program.functsel = FUNC_FILEVIEWER;
+        Start_FileViewer(hwnd);
+        headless::choose_file(file + ".ERL");
+        FileOpen(hwnd);
+        ASSERT_EQ(analyser.AcqState, 2);
+    }
+    // Loading accounts every entry: the statistics shown when the recording stopped, with the step
+    // it stopped in, which is counted only when the next begins.
+    static void expect_loaded_statistics(const AnalyserState& recorded) {
+        const int last = recorded.CurStep;
+        EXPECT_EQ(analyser.Term, last + 1);
+        EXPECT_EQ(analyser.MaxLevelL, std::min(recorded.MaxLevelL, step_level_l(last)));
+        EXPECT_EQ(analyser.MaxLevelR, std::min(recorded.MaxLevelR, step_level_r(last)));
+        for (int bit = 0; bit < kErrorBits; ++bit)
+            EXPECT_EQ(analyser.ErrCount[bit], recorded.ErrCount[bit] + ((step_flags(last) >> bit) & 1)) << bit;
+    }
 };
 
 TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
@@ -89,25 +114,9 @@ TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
     ASSERT_GT(recorded.ErrCount[3] + recorded.ErrCount[2], 0) << "the script's errors were recorded";
 
     const std::string file = win.path() + "/unit";
-    headless::choose_file(file);
-    ASSERT_EQ(FileSave(hwnd, 0), 1);
-    EXPECT_EQ(files.ErlNotSaved, 0);
-
-    // The file viewer, as the user would: the analyser stopped, the viewer started, File Open.
-    ASSERT_EQ(Stop_Analyser(hwnd), 1);
-    EndComm();
-    program.functsel = FUNC_FILEVIEWER;
-    Start_FileViewer(hwnd);
-    headless::choose_file(file + ".ERL");
-    FileOpen(hwnd);
-    ASSERT_EQ(analyser.AcqState, 2);
-
-    // Loading accounts every entry, the one it stopped in too.
-    EXPECT_EQ(analyser.Term, last + 1);
-    EXPECT_EQ(analyser.MaxLevelL, std::min(recorded.MaxLevelL, step_level_l(last)));
-    EXPECT_EQ(analyser.MaxLevelR, std::min(recorded.MaxLevelR, step_level_r(last)));
-    for (int bit = 0; bit < kErrorBits; ++bit)
-        EXPECT_EQ(analyser.ErrCount[bit], recorded.ErrCount[bit] + ((step_flags(last) >> bit) & 1)) << bit;
+    save_and_open_in_viewer(file);
+    ASSERT_FALSE(HasFatalFailure());
+    expect_loaded_statistics(recorded);
     EXPECT_EQ(std::memcmp(analyser.StepBuffer, recorded.StepBuffer, size_t(last + 1) * kStepEntryBytes), 0);
     EXPECT_STREQ(analyser.Title, recorded.Title);
     EXPECT_STREQ(analyser.DateTime, recorded.DateTime);
@@ -131,6 +140,26 @@ TEST_F(RecordingFile, SavedLoadedShownAndPrintedWithTheSameFigures) {
     std::map<std::string, std::string> printed = info_fields(kivtool_output("info " + file + ".ERL"));
     for (const auto& [label, value] : shown) EXPECT_EQ(printed[label], value) << label;
     EXPECT_EQ(printed["Title:"], "Line check");
+}
+
+// A unit whose clock runs 20 times as fast sends a record every 54 ms that carries 1.08 s: every
+// twelfth record or so skips a second. The statistics shown when the recording stopped are still
+// those of the saved file, but for the step it stopped in.
+TEST_F(RecordingFile, AFastClockKeepsTheStatisticsOfTheSavedRecording) {
+    start_recording({"--time-scale", "20", "--error", "crc"});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(headless::pump_until([] { return analyser.CurStep >= 120; }, 60000));
+    press(analyser_controls.hStopBtn);
+    ASSERT_EQ(analyser.AcqState, 2);
+    const AnalyserState recorded = analyser;
+    int skipped = 0;
+    for (int step = 1; step < recorded.CurStep; ++step) skipped += step_level_l(step) == kNoStepData;
+    ASSERT_GT(skipped, 0) << "some seconds had no record";
+    EXPECT_EQ(recorded.ErrCount[3], recorded.CurStep - skipped) << "every completed step with records";
+
+    save_and_open_in_viewer(win.path() + "/fast");
+    ASSERT_FALSE(HasFatalFailure());
+    expect_loaded_statistics(recorded);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // kivunit's analyser program read back through the analyser's own decoder: levels, errors, the
 // clock and its time scale, corrupted checks; the scenario commands and the script.
 #include "analyser_feed.h"
+#include "analyser/erl_data.h"
+#include "analyser/erl_format.h"
+#include "tests/system_state.h"
 #include "unit/analyser_program.h"
 #include "unit/options.h"
 #include "unit/records.h"
@@ -10,6 +13,8 @@
 #include "tests/temp_windir.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,6 +199,48 @@ TEST(UnitAnalyser, CorruptedShareAndPauseOnTheLine) {
     const int before = b.accepted;
     EXPECT_NEAR(b.run(4), 1.5, 0.1) << "no byte for the pause";
     EXPECT_GT(b.accepted, before + 40) << "then the records go on, all of them good";
+}
+
+// A recording at a unit whose clock runs 20 times as fast: a record every 54 ms carries 1.08 s,
+// so every twelfth record or so skips a second. The statistics shown while recording count every
+// step with records up to the current one; the current step is counted when the next begins, so
+// the saved and reloaded recording counts exactly that step more.
+TEST(UnitAnalyser, LiveStatisticsAgreeWithTheSavedRecordingAtAFastClock) {
+    reset_system_state();
+    unit::Options o;
+    o.analyser.time_scale = 20;
+    auto gen = unit::make_generator(dsp::kAnalyser, o);
+    ASSERT_TRUE(gen);
+    AnalyserLive s;
+    start_live(s);
+    recording_starts(s);
+    analyser.AcqState = kAcqRunning;
+    const double period = double(unit::kAnalyserRecordBytes) / 480;
+    for (int k = 0; k < 120; ++k) {
+        o.analyser.errors = uint8_t((k % 3 == 0 ? unit::kErrCrc : 0) | (k % 5 == 0 ? unit::kErrNoLock : 0) |
+                                    (k % 7 == 0 ? unit::kErrParity : 0));
+        o.level.left.level_db = k % 11 == 0 ? -3 : -20; // a louder record now and then
+        ASSERT_EQ(antest::feed(s, gen->next_record(k * period, unit::Signal{})).accepted, 1);
+    }
+    ASSERT_GT(analyser.CurStep, 125) << "seconds were skipped";
+    analyser.AcqState = kAcqStopped;
+
+    // Live, with the current step added as the next step would add it.
+    std::array<int, kErrorBits> live{};
+    for (int bit = 0; bit < kErrorBits; ++bit)
+        live[size_t(bit)] = analyser.ErrCount[bit] + ((step_flags(analyser.CurStep) >> bit) & 1);
+    const uint16_t live_max_l = std::min(analyser.MaxLevelL, step_level_l(analyser.CurStep));
+    EXPECT_GT(live[0] + live[2] + live[3], 0);
+
+    std::string body;
+    Write_ErlData(body);
+    Clear_Statistics();
+    size_t pos = 0;
+    Load_ErlData(bytes_source(body, &pos));
+    std::array<int, kErrorBits> reloaded{};
+    for (int bit = 0; bit < kErrorBits; ++bit) reloaded[size_t(bit)] = analyser.ErrCount[bit];
+    EXPECT_EQ(live, reloaded);
+    EXPECT_EQ(live_max_l, analyser.MaxLevelL);
 }
 
 } // namespace

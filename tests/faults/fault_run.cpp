@@ -6,7 +6,7 @@
 #include "base/program.h"
 #include "chstatus/chmodify_record.h"
 #include "chstatus/chstatus_record.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "link/link.h"
 #include "platform/headless/headless.h"
 #include "platform/posix/comm_reader.h"

@@ -4,7 +4,7 @@
 #include "chstatus/chmodify_record.h"
 #include "chstatus/chstatus_record.h"
 #include "meterlab/level16_record.h"
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <gtest/gtest.h>
 

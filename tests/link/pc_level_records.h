@@ -2,7 +2,7 @@
 // programs.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "base/settings.h"
 #include "link/link.h"
 #include "meterlab/meterlab.h"
-#include "meters/meter_display.h"
+#include "base/meter_display.h"
 #include "platform/headless/headless.h"
 #include "platform/resource.h"
 #include "platform/user.h"

@@ -1,5 +1,5 @@
 // Record parsing, peak hold and fall, overload and status handling of the level meters.
-#include "meters/level_record.h"
+#include "link/level_record.h"
 #include "records.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // What the meter primitives draw, in device pixels on the recording target.
 #include "base/settings.h"
-#include "meters/meter_display.h"
-#include "meters/meter_draw.h"
+#include "base/meter_display.h"
+#include "base/meter_draw.h"
 #include "platform/gdi.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"

@@ -1,6 +1,6 @@
 // Level-to-pixel geometry of bars, markers, level texts, the dB scale and the meter layout.
-#include "meters/meter_display.h"
-#include "meters/meter_geometry.h"
+#include "base/meter_display.h"
+#include "base/meter_geometry.h"
 #include "meters/meter_layout.h"
 
 #include <gtest/gtest.h>

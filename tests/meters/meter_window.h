@@ -5,7 +5,7 @@
 #include "link/link.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
-#include "meters/meter_display.h"
+#include "base/meter_display.h"
 #include "platform/headless/headless.h"
 #include "platform/user.h"
 #include "shell/shell.h"

@@ -1,7 +1,7 @@
 // Level meter records as the unit sends them, for the tests.
 #pragma once
 
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include <cstddef>
 #include <cstdint>

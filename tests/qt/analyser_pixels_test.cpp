@@ -3,7 +3,7 @@
 #include "analyser/analyser.h"
 #include "analyser/analyser_layout.h"
 #include "analyser/analyser_state.h"
-#include "meters/meter_draw.h"
+#include "base/meter_draw.h"
 #include "platform/core/draw_target.h"
 #include "platform/gdi.h"
 #include "platform/qt/qt_draw_target.h"

@@ -1,9 +1,9 @@
 // Level bar, marker, text and scale drawing.
-#include "meters/meter_draw.h"
+#include "base/meter_draw.h"
 
 #include "base/settings.h"
-#include "meters/meter_display.h"
-#include "meters/meter_geometry.h"
+#include "base/meter_display.h"
+#include "base/meter_geometry.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // The shared display values of the level displays.
-#include "meters/meter_display.h"
+#include "base/meter_display.h"
 
 MeterDisplay meter_display;
 

@@ -1,5 +1,5 @@
 // Record parsing, peak hold, bar fall, overload and status handling of the level meters.
-#include "meters/level_record.h"
+#include "link/level_record.h"
 
 #include "base/settings.h"
 

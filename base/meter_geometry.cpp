@@ -1,5 +1,5 @@
 // Level-to-pixel geometry of bars, markers, level texts and the dB scale.
-#include "meters/meter_geometry.h"
+#include "base/meter_geometry.h"
 
 #include <algorithm>
 #include <cstdio>
