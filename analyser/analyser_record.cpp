@@ -78,12 +78,16 @@ bool analyser_byte(AnalyserLive& s, uint8_t b, const MeterParams& p) {
     return false;
 }
 
+double recording_seconds(uint32_t timewraps, uint16_t rectime, uint16_t timebase) {
+    const double units = double(uint64_t(timewraps) * 65536u + rectime) - double(timebase);
+    return units * kSecondsPerStamp;
+}
+
 namespace {
 
 // Whole seconds since step 0 began, or -1 past the recording's end.
 long step_of(const AnalyserLive& s, uint16_t rectime) {
-    const double units = double(uint32_t(s.timewraps) * 65536u + rectime) - double(s.timebase);
-    const double seconds = units * kSecondsPerStamp;
+    const double seconds = recording_seconds(s.timewraps, rectime, s.timebase);
     if (seconds >= kRecordSteps) return -1;
     return seconds < 0 ? 0 : long(seconds);
 }

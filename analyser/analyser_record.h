@@ -48,6 +48,10 @@ void start_live(AnalyserLive& s);
 // would end a new recording after a full one at once.
 void recording_starts(AnalyserLive& s);
 
+// Seconds of recording from the time base to a stamp, as the acquisition counts its steps: the
+// stamps since the base, wraps included, times 6.5536 ms. Its whole part is the step.
+double recording_seconds(uint32_t timewraps, uint16_t rectime, uint16_t timebase);
+
 // One live meter update of a channel with the record's level.
 void live_update(uint16_t level, uint16_t& max, uint16_t& fall, uint16_t& hold, uint16_t& ct, uint16_t& hold1,
                  uint16_t HoldCycles);

@@ -22,3 +22,6 @@ struct FunctionLink {
     int16_t threshold; // bytes in the receive queue before the window is notified
     bool zero_bytes;   // four bytes 0x00 go to the unit before the answer check
 };
+
+// The analyser's link: its program, notified every 18 bytes (a record is 26).
+inline constexpr FunctionLink kAnalyserLink{&AnalyserImage, 18, false};

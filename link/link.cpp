@@ -139,13 +139,13 @@ void SendImage(const uint8_t* image, uint16_t length) {
     for (uint16_t i = 0; i < length; ++i) cxmit(image[i]);
 }
 
-int16_t StartCom(HWND hWnd, const FunctionLink& link) {
+bool Open_Port() {
     serial_link.idComDev = open_port();
-    if (serial_link.idComDev < 0) {
-        link_warning(hWnd, kPortNotAvailableText);
-        return 1;
-    }
     g_tx_stalled = false;
+    return serial_link.idComDev >= 0;
+}
+
+bool Boot_Tries(const FunctionLink& link) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         set_download_mode();
         SendImage(link.image->bytes, link.image->length);
@@ -154,13 +154,22 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
         comm::flush_comm(serial_link.idComDev, 1);
         if (link.zero_bytes)
             for (int i = 0; i < 4; ++i) cxmit(0x00);
-        if (answer_arrived()) {
-            comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
-            comm::get_comm_error(serial_link.idComDev, nullptr);
-            Watchdog_Feed();
-            serial_link.RS232activ = 1;
-            return 0;
-        }
+        if (answer_arrived()) return true;
+    }
+    return false;
+}
+
+int16_t StartCom(HWND hWnd, const FunctionLink& link) {
+    if (!Open_Port()) {
+        link_warning(hWnd, kPortNotAvailableText);
+        return 1;
+    }
+    if (Boot_Tries(link)) {
+        comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
+        comm::get_comm_error(serial_link.idComDev, nullptr);
+        Watchdog_Feed();
+        serial_link.RS232activ = 1;
+        return 0;
     }
     EndComm();
     BootIdle();

@@ -39,3 +39,10 @@ void set_port_mode(const char* rate_and_format);
 void set_download_mode();
 // Waits up to 59 ms for the first two bytes of the freshly booted program.
 bool answer_arrived();
+// Opens the port of the settings (COMPort) into idComDev with the link's queue sizes; false when
+// it is not available (idComDev is then -1).
+bool Open_Port();
+// The tries of a link start on the open port: at most two, each the download of link's program at
+// the download rate, the switch to 4800 baud, the flush, the zero bytes where link asks for them
+// and the answer check. true when the unit answered; its answer waits in the receive queue.
+bool Boot_Tries(const FunctionLink& link);
