@@ -11,6 +11,14 @@
 
 namespace {
 
+void Print_Failed(HWND hWnd) {
+    user::message_beep(MB_ICONEXCLAMATION);
+    user::message_box(hWnd, "The document could not be printed.", kProgramCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The printer's queue took the document and its device failed afterwards.
+void Queued_Print_Failed(const char*) { Print_Failed(program.hKIVWnd); }
+
 // Text mapping with the origin at the margins' corner; the printer font selected.
 PrintSheet Set_Up_Page(gdi::HDC hDC) {
     PrintSheet sheet;
@@ -55,6 +63,7 @@ void Print_Copies(HWND hWnd, const char* job_name, PrintPageFn draw) {
     pd.hwndOwner = hWnd;
     pd.Flags = commdlg::PD_RETURNDC | commdlg::PD_NOPAGENUMS | commdlg::PD_NOSELECTION | commdlg::PD_HIDEPRINTTOFILE;
     if (!commdlg::print_dlg(&pd) || !pd.hDC) return;
+    commdlg::set_print_failed_handler(Queued_Print_Failed);
 
     user::set_cursor(program.hHour);
     gdi::DOCINFO info;
@@ -73,10 +82,7 @@ void Print_Copies(HWND hWnd, const char* job_name, PrintPageFn draw) {
     printed = printed ? gdi::end_doc(pd.hDC) : (gdi::abort_doc(pd.hDC), false);
     gdi::delete_dc(pd.hDC);
     user::set_cursor(program.hArrow);
-    if (!printed) {
-        // A printer that refuses the job (a PDF file that cannot be written) is not a silent success.
-        user::message_beep(MB_ICONEXCLAMATION);
-        user::message_box(hWnd, "The document could not be printed.", kProgramCaption,
-                          MB_OK | MB_ICONEXCLAMATION);
-    }
+    // A printer that refuses the job (a PDF file that cannot be written, a queue that takes no
+    // jobs) is not a silent success.
+    if (!printed) Print_Failed(hWnd);
 }

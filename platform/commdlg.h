@@ -31,6 +31,11 @@ struct PRINTDLG {
 };
 // True when the user chose to print; false for Cancel (nothing is returned then).
 bool print_dlg(PRINTDLG* pd);
+// A document that a printer's queue took can still fail there afterwards (its device aborts it,
+// or the printer stops with it waiting). The handler is called on the message thread when that
+// becomes known, with the document's name; nullptr for none.
+using PrintFailedHandler = void (*)(const char* document);
+void set_print_failed_handler(PrintFailedHandler handler);
 // One entry of a file dialog's type list: the text shown ("Error/Level-Analyser-Data (*.erl)")
 // and the pattern it selects ("*.erl"; "*.*" is every file).
 struct FileFilter {

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
   libasound2-dev ser2net
+  libcups2-dev cups-daemon cups-client
   clang libclang-rt-14-dev
   prometheus-cpp-dev prometheus qt6-svg-dev
 )

@@ -172,6 +172,9 @@ struct PrintJob {
 const std::vector<PrintJob>& print_jobs();
 // Printer contexts the print dialog handed out and the program has not deleted.
 int open_printer_contexts();
+// The queue reports that a document it took has failed on its device: the print failure handler
+// the program set is called, as the real queue watcher calls it. False when none is set.
+bool fail_queued_print(const char* document);
 
 // --- Clock --------------------------------------------------------------------------------------
 // A fake millisecond clock for kernel::get_tick_count; waits advance it instantly.

@@ -107,6 +107,13 @@ void reset_printing() {
         if (!gdi::delete_dc(printer->dc)) s.printers.pop_back(); // never: the context is live
     }
     s.print_jobs.clear();
+    s.print_failed = nullptr;
+}
+
+bool fail_queued_print(const char* document) {
+    if (!state().print_failed) return false;
+    state().print_failed(document);
+    return true;
 }
 
 } // namespace headless
@@ -134,5 +141,7 @@ bool print_dlg(PRINTDLG* pd) {
     }
     return true;
 }
+
+void set_print_failed_handler(PrintFailedHandler handler) { state().print_failed = handler; }
 
 } // namespace commdlg

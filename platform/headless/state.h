@@ -2,6 +2,7 @@
 // Everything but the queue belongs to the message thread.
 #pragma once
 
+#include "platform/commdlg.h"
 #include "platform/core/draw_target.h"
 #include "platform/headless/headless.h"
 #include "platform/resource.h"
@@ -126,6 +127,7 @@ struct State {
     std::deque<std::function<bool(PrintChoice&)>> print_scripts;
     std::vector<PrintDialogCall> print_dialogs;
     std::vector<PrintJob> print_jobs;
+    commdlg::PrintFailedHandler print_failed = nullptr;
     std::vector<gdi::PrintTarget*> printers; // live printer contexts' targets
     std::deque<std::function<bool(FileDialogCall&)>> file_scripts;
     std::vector<FileDialogCall> file_dialogs;

@@ -74,7 +74,11 @@ MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
     auto it = fonts.find(key);
     if (it == fonts.end()) {
         if (fonts.size() >= 64) fonts.clear();
-        const QFont f = font_from_logfont(lf, dpi);
+        QFont f = font_from_logfont(lf, dpi);
+        // Text on paper and in a PDF file is what a reader copies and searches: the letters
+        // themselves, never a ligature glyph standing for two of them.
+        if (device && device->devType() == QInternal::Printer)
+            f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() | QFont::PreferNoShaping));
         auto entry = std::make_unique<MeasuredFont>(MeasuredFont{f, device ? QFontMetrics(f, device) : QFontMetrics(f), {}, {}});
         it = fonts.emplace(std::move(key), std::move(entry)).first;
     }

@@ -6,21 +6,29 @@
 #include "platform/qt/qt_draw_target.h"
 #include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_print.h"
+#include "platform/qt/qt_print_queue.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace qtp {
 namespace {
 
 QString g_print_file;
+std::optional<QPageSize> g_page_size;
 // The printer and the PDF file chosen last: the next print dialog of the run starts on them.
 QString g_last_printer, g_last_file;
 
@@ -67,7 +75,22 @@ public:
     bool end_doc() override {
         if (!painter_.isActive()) return false;
         in_page_ = false;
-        return painter_.end();
+        // A document for a printer goes into its queue, which may refuse it: the job it became
+        // is looked up, and watched until it ends.
+        const QString queue = printer_->outputFileName().isEmpty() ? printer_->printerName() : QString();
+        const int before = queue.isEmpty() ? 0 : newest_print_job();
+        if (!painter_.end()) return false;
+        if (queue.isEmpty()) return true;
+        QString reason;
+        const int job = print_job_after(queue, printer_->docName(), before, &reason);
+        if (job == 0) {
+            std::fprintf(stderr, "KIV1APP: printer %s refused the document \"%s\": %s\n",
+                         queue.toLocal8Bit().constData(), printer_->docName().toLocal8Bit().constData(),
+                         reason.toLocal8Bit().constData());
+            return false;
+        }
+        follow_print_job(queue, printer_->docName(), job);
+        return true;
     }
     bool abort_doc() override {
         if (!painter_.isActive()) return false;
@@ -96,6 +119,32 @@ private:
 } // namespace
 
 void set_print_file(const QString& path) { g_print_file = path; }
+void set_print_page_size(const std::optional<QPageSize>& size) { g_page_size = size; }
+
+namespace {
+
+// The document is drawn in 16-bit coordinates: a sheet longer than 32767 pixels at the printer's
+// resolution (A1 and A0 at 1200 dpi) is printed at half of it, or less, until it fits.
+int resolution_for_sheet(const QSizeF& inches, int dpi) {
+    const double longest = std::max(inches.width(), inches.height());
+    while (dpi > 75 && longest * dpi > 32767.0) dpi /= 2;
+    return dpi;
+}
+
+// Only what the program prints is offered: every page of the document, as many copies as asked.
+// A page range or a set of odd or even pages would drop copies, which are pages of one document
+// here. Qt shows these choices again when the dialog opens and when the printer changes.
+void hide_page_choices(QPrintDialog& dialog) {
+    auto hide = [&dialog] {
+        if (auto* range = dialog.findChild<QGroupBox*>(QStringLiteral("gbPrintRange"))) range->hide();
+    };
+    for (auto* printers : dialog.findChildren<QComboBox*>(QStringLiteral("printers")))
+        QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, hide, Qt::QueuedConnection);
+    QTimer::singleShot(0, &dialog, hide);
+    hide();
+}
+
+} // namespace
 
 } // namespace qtp
 
@@ -116,6 +165,7 @@ bool print_dlg(PRINTDLG* pd) {
         printer->setOutputFileName(QDir::home().filePath(QStringLiteral("KIV1.pdf")));
     }
     if (!printer->outputFileName().isEmpty()) printer->setOutputFormat(QPrinter::PdfFormat);
+    if (qtp::g_page_size) printer->setPageSize(*qtp::g_page_size);
 
     QPrintDialog dialog(printer.get(), qtp::top_widget(pd->hwndOwner));
     dialog.setWindowTitle(QStringLiteral("Print"));
@@ -125,6 +175,7 @@ bool print_dlg(PRINTDLG* pd) {
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, !(pd->Flags & PD_NOPAGENUMS));
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    qtp::hide_page_choices(dialog);
     {
         qtp::ArrowDuringModal arrow;
         if (dialog.exec() != QDialog::Accepted) return false;
@@ -132,9 +183,12 @@ bool print_dlg(PRINTDLG* pd) {
 
     qtp::g_last_file = printer->outputFileName();
     qtp::g_last_printer = qtp::g_last_file.isEmpty() ? printer->printerName() : QString();
-    // The caller prints each copy itself.
+    // The caller prints each copy itself, as a page of one document that holds them all.
     pd->nCopies = uint16_t(std::clamp(printer->copyCount(), 1, 9999));
     printer->setCopyCount(1);
+    printer->setPrintRange(QPrinter::AllPages);
+    printer->setResolution(qtp::resolution_for_sheet(printer->pageLayout().fullRect(QPageLayout::Inch).size(),
+                                                     printer->resolution()));
     pd->hDC = nullptr;
     if (pd->Flags & PD_RETURNDC) {
         auto* target = new qtp::PrinterTarget(std::move(printer));

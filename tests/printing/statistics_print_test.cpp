@@ -157,6 +157,19 @@ TEST_F(StatisticsPrintTest, PrinterThatRefusesTheDocumentIsToldAndFreed) {
     EXPECT_EQ(headless::beeps(), (std::vector<uint16_t>{MB_ICONEXCLAMATION}));
 }
 
+TEST_F(StatisticsPrintTest, QueueThatFailsTheDocumentLaterIsToldToo) {
+    headless::script_print_dialog([](headless::PrintChoice&) { return true; });
+    Print_Statistics(program.hKIVWnd);
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_TRUE(headless::message_boxes().empty());
+    // Its device aborts the job once the printer's queue has it.
+    ASSERT_TRUE(headless::fail_queued_print("Statistics"));
+    ASSERT_EQ(headless::message_boxes().size(), 1u);
+    EXPECT_EQ(headless::message_boxes()[0].text, "The document could not be printed.");
+    EXPECT_EQ(headless::message_boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
+    EXPECT_EQ(headless::beeps(), (std::vector<uint16_t>{MB_ICONEXCLAMATION}));
+}
+
 TEST_F(StatisticsPrintTest, SaveQuestionForUnsavedDataAndTheFileText) {
     struct Case {
         const char* name;

@@ -33,8 +33,8 @@ QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     if (!p.waitForFinished(60000)) return QString();
-    // Compatibility forms: a serif font's "fl" ligature reads as the two letters.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    // As a reader copies it: a ligature glyph would read as one character ("Overﬂows").
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool pdf_complete(const QString& path) {
@@ -162,6 +162,54 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     const Box comment = word_box(hboxes, QStringLiteral("Comment:"));
     EXPECT_NEAR(comment.x, 25 * kPointsPerMm, 1.5);
     EXPECT_GT(comment.y, word_box(hboxes, QStringLiteral("44100.8")).y);
+}
+
+// The channel status hardcopy on the largest sheets keeps its table: a sheet's pixels at the
+// printer's full resolution no longer fit the drawing's coordinates.
+TEST(Kiv1AppPrint, ChannelStatusHardcopyOnA1AndA0) {
+    QTemporaryDir dir;
+    ASSERT_NO_FATAL_FAILURE(fresh_windir(dir));
+    const QPageSize::PageSizeId sheets[] = {QPageSize::A1, QPageSize::A0};
+    std::vector<QString> pdfs;
+    for (QPageSize::PageSizeId id : sheets) pdfs.push_back(dir.filePath(QPageSize::name(id) + QStringLiteral(".pdf")));
+
+    auto print = [](const QString& pdf, QPageSize::PageSizeId id) {
+        qtp::set_print_file(pdf);
+        qtp::set_print_page_size(QPageSize(id));
+        qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 30000);
+        user::post_message(program.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
+    };
+    qttest::when_modal<QDialog>([](QDialog* d) {
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) b->click();
+    }, 30000);
+    run_steps({
+        {[] { return program.hKIVWnd != 0; },
+         [] {
+             program.DemoMode = 1;
+             user::post_message(program.hKIVWnd, WM_COMMAND, IDM_CHSTATUS, 0);
+         }},
+        {[] { return program.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; },
+         [&] { print(pdfs[0], sheets[0]); }},
+        {[&] { return pdf_complete(pdfs[0]); }, [&] { print(pdfs[1], sheets[1]); }},
+        {[&] { return pdf_complete(pdfs[1]); }, [] {}},
+    }, 60000);
+    WinMain(user::instance(), 0, "", SW_SHOWNORMAL);
+    qtp::set_print_file(QString());
+    qtp::set_print_page_size(std::nullopt);
+    for (const QString& pdf : pdfs) {
+        SCOPED_TRACE(pdf.toStdString());
+        ASSERT_TRUE(pdf_complete(pdf));
+        const QString hc = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        qsizetype h = 0;
+        for (const QString& w : {QStringLiteral("OXA KIV-1 Audio Analyser - Channel Status Display"),
+                                 QStringLiteral("Subframe 1"), QStringLiteral("Subframe 2"),
+                                 QStringLiteral("44100.8 Hz"), QStringLiteral("Comment:")}) {
+            const qsizetype found = hc.indexOf(w, h);
+            ASSERT_GE(found, 0) << "not in order: " << w.toStdString() << "\n" << hc.toStdString();
+            h = found + w.size();
+        }
+    }
 }
 
 } // namespace
