@@ -3,8 +3,10 @@
 #include "base/file_state.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_raw.h"
 #include "chstatus/chmodify_record.h"
 #include "chstatus/cst_document.h"
 #include "link/link.h"
@@ -51,6 +53,7 @@ void Init_ChModify() {
     ChModify_DefaultOut(OutState);
     OutState.professional = professional;
     InState.error = 0;
+    reset_chmodify_raw();
     files.CstNotSaved = 0;
     std::snprintf(files.CurFileName, sizeof files.CurFileName, "%s", kChannelStatusDocument.default_name);
 }
@@ -62,10 +65,11 @@ void Decode_ChModify(gdi::HDC hDC, const uint8_t* block1, const uint8_t* block2,
 
 void Send_ChModify() {
     uint8_t blocks[2][CH_BLOCK];
-    for (int sf = 0; sf < 2; ++sf) ChModify_Block(OutState, sf, blocks[sf]);
+    ChModify_SentBlocks(OutState, chmodraw, blocks); // with the edits made in the bits window
     uint8_t record[CM_OUT_RECORD];
     ChModify_OutRecord(blocks[0], blocks[1], record);
     for (uint8_t b : record) cxmit(b);
+    ChBits_FromModifier(blocks);
 }
 
 void ChModify_Feed(HWND hWnd, const uint8_t* bytes, int n) {

@@ -3,6 +3,7 @@
 #include "base/page_scroll.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
@@ -52,6 +53,7 @@ void ChStatus_Feed(HWND hWnd, const uint8_t* bytes, int n) {
         ChStatusRecord rec;
         if (!ChStatus_RecByte(chrec, bytes[i], &rec)) continue;
         Watchdog_Feed();
+        ChBits_FromDisplay(rec.blocks[0], rec.blocks[1], rec.count);
         gdi::HDC hDC = gdi::get_dc(hWnd);
         if (!hDC) continue; // nowhere to draw: the record is not shown
         Decode_ChStatus(hDC, rec.blocks[0], rec.blocks[1], rec.alts[0], rec.alts[1], rec.count, rec.Error);
@@ -64,6 +66,7 @@ void Demo_ChStatus(HWND hWnd) {
     uint8_t block[CH_BLOCK] = {};
     block[1] = 0x01;
     const uint8_t alt[CH_BLOCK] = {};
+    ChBits_FromDisplay(block, block, 3715125);
     gdi::HDC hDC = gdi::get_dc(hWnd);
     if (!hDC) return;
     Decode_ChStatus(hDC, block, block, alt, alt, 3715125, CHS_OK);

@@ -13,6 +13,8 @@ constexpr uint16_t IDM_SAFEMODE = 40017, IDM_SCRSAVE = 40018, IDM_PEAK = 40019, 
 constexpr uint16_t IDM_STATISTICS = 40021, IDM_HELPCONTENTS = 40022, IDM_PAGESETUP = 40023;
 constexpr uint16_t IDM_PRINT = 40024, IDM_HELPFUNCTION = 40025, IDM_FILEVIEWER = 40026;
 constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window after the start, not in the menu
+// The "&Tools" menu, beside the menus above: its commands are numbered from 40200 on.
+constexpr uint16_t IDM_CSBITS = 40200; // "Channel Status &Bits..."
 
 // Controls shared by the dialogs: IDOK (1) and IDCANCEL (2) come from the platform.
 constexpr uint16_t IDC_STATIC = 0xFFFF; // labels and icons that no procedure addresses
@@ -50,6 +52,8 @@ constexpr uint16_t IDC_PAGE_LEFT_TEXT = 1084, IDC_PAGE_RIGHT_TEXT = 1085, IDC_PA
 constexpr uint16_t IDC_CM_ITEMS = 1029, IDC_CM_CURRENT = 1030, IDC_CM_TITLE = 1032, IDC_CM_BOTH = 1033,
                    IDC_CM_CONSUMER = 1034, IDC_CM_PROFESSIONAL = 1035, IDC_CM_WORDLENGTH = 1036,
                    IDC_CM_VALUE = 1040, IDC_CM_FORMAT = 1042, IDC_CM_RELIABLE = 1045, IDC_CM_HELP = IDC_HELP;
+// The buttons of the "Channel Status Bits" window.
+constexpr uint16_t IDC_CB_COPY = 1301, IDC_CB_SAVE = 1302, IDC_CB_AUTOCRCC = 1303;
 
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".

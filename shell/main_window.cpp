@@ -3,6 +3,7 @@
 #include "analyser/statistics_dialogs.h"
 #include "base/page_scroll.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "document/comment_dialog.h"
 #include "document/file_commands.h"
 #include "document/printing.h"
@@ -124,6 +125,7 @@ bool command(HWND hWnd, WPARAM id) {
         break;
     case IDM_PAGESETUP: user::dialog_box(hWnd, "PAGEBOX", PageSetup); break;
     case IDM_PRINT: Hardcopy(hWnd); break;
+    case IDM_CSBITS: ChBits_Open(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
     case IDM_OPENSTARTFILE: {

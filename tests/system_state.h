@@ -10,8 +10,10 @@
 #include "base/page_scroll.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
+#include "chstatus/chmodify_raw.h"
 #include "chstatus/chmodify_record.h"
 #include "chstatus/chstatus.h"
 #include "chstatus/chstatus_display.h"
@@ -44,4 +46,6 @@ inline void reset_system_state() {
     reset_chmodify_state();
     reset_chmodify_parser();
     reset_chmodify_display();
+    reset_chmodify_raw();
+    reset_chbits_window();
 }

@@ -176,6 +176,10 @@ int open_printer_contexts();
 // the program set is called, as the real queue watcher calls it. False when none is set.
 bool fail_queued_print(const char* document);
 
+// --- Clipboard ----------------------------------------------------------------------------------
+// The text last put on the clipboard (empty after reset).
+const std::string& clipboard_text();
+
 // --- Clock --------------------------------------------------------------------------------------
 // A fake millisecond clock for kernel::get_tick_count; waits advance it instantly.
 void use_fake_clock(uint32_t start);

@@ -1,4 +1,5 @@
 // Headless help viewer, font chooser, fake clock and the reset between tests.
+#include "platform/clipboard.h"
 #include "platform/commdlg.h"
 #include "platform/headless/state.h"
 #include "platform/posix/dialog_folders.h"
@@ -40,6 +41,8 @@ void use_fake_clock(uint32_t start) {
 
 void advance_clock(uint32_t ms) { g_fake_now.fetch_add(ms); }
 
+const std::string& clipboard_text() { return state().clipboard; }
+
 void reset() {
     State& s = state();
     reset_printing();
@@ -63,6 +66,7 @@ void reset() {
     s.font_choosers.clear();
     s.file_scripts.clear();
     s.file_dialogs.clear();
+    s.clipboard.clear();
     {
         std::lock_guard lock(s.mutex);
         s.queue.clear();
@@ -76,6 +80,15 @@ void reset() {
 } // namespace headless
 
 using namespace headless;
+
+namespace clipboard {
+
+bool set_text(const std::string& text) {
+    state().clipboard = text;
+    return true;
+}
+
+} // namespace clipboard
 
 namespace help {
 
