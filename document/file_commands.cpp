@@ -8,6 +8,7 @@
 #include "document/function_facts.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
+#include "platform/posix/regular_file.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +28,14 @@ constexpr commdlg::FileFilter kAllFilter = {"All Files (*.*)", "*.*"};
 std::string g_start_file;
 
 const DocumentKind* current_document() { return Current_Facts().document; }
+
+// The names a start or reset gives, of any kind: a name is asked for before they are written.
+bool is_default_name(const char* name) {
+    for (uint16_t n = 0; n < kFunctionCount; ++n)
+        if (const DocumentKind* kind = Function_Facts(n).document; kind && !strcasecmp(name, kind->default_name))
+            return true;
+    return false;
+}
 
 bool has_extension(const std::string& title) { return title.find('.') != std::string::npos; }
 
@@ -50,31 +60,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path for reading, telling the user why when it cannot be opened (a directory opens but
-// cannot be read). A path too long to keep would send the next Save elsewhere.
+// Opens path for reading, telling the user why when it cannot be opened. A path too long to keep would send the next Save elsewhere.
 File open_for_reading(HWND hWnd, const std::string& path) {
     if (path.size() >= sizeof files.CurPathName) {
         warn(hWnd, "read", path, ENAMETOOLONG);
         return nullptr;
     }
-    // A FIFO would block the program until someone writes to it, a device could be read for ever:
-    // only regular files (and directories, told below by their read error) are opened.
-    std::error_code status_error;
-    const auto type = std::filesystem::status(path, status_error).type();
-    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory &&
-        type != std::filesystem::file_type::not_found && !status_error) {
-        warn_because(hWnd, "read", path, "Not a regular file");
-        return nullptr;
+    // A FIFO would block the program until someone writes to it, a device could be read for ever,
+    // a directory cannot be read: only a regular file is opened, and the open never waits.
+    std::string why;
+    const int fd = regular_file::open_for_reading(path, why);
+    File f(fd < 0 ? nullptr : fdopen(fd, "rb"));
+    if (fd >= 0 && !f) {
+        why = std::strerror(errno);
+        close(fd);
     }
-    File f(std::fopen(path.c_str(), "rb"));
-    int error = errno;
-    if (f && std::fgetc(f.get()) == EOF && std::ferror(f.get())) {
-        error = errno;
-        f.reset();
-    } else if (f) {
-        std::rewind(f.get());
-    }
-    if (!f) warn(hWnd, "read", path, error);
+    if (!f) warn_because(hWnd, "read", path, why.c_str());
     return f;
 }
 
@@ -133,7 +134,7 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     const DocumentKind* kind = current_document();
     if (!kind) return 0;
     std::string path = files.CurPathName, title = files.CurFileName;
-    if (askName || !strcasecmp(files.CurFileName, kind->default_name)) {
+    if (askName || is_default_name(files.CurFileName)) {
         const char* ext = kind->extension;
         path = files.CurFileName; // the dialog offers the current file name
         if (!commdlg::get_save_file_name(hWnd, &kind->filter, 1, commdlg::OFN_OVERWRITEPROMPT, ext + 1, &path,

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when they are missing.
+# scripts/deps.sh --package also installs what making the Debian package needs.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
+  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils libglib2.0-bin
   libasound2-dev ser2net
   libcups2-dev cups-daemon cups-client
   clang libclang-rt-14-dev
   prometheus-cpp-dev prometheus qt6-svg-dev
+  appstream shared-mime-info libglib2.0-bin groff-base
 )
+[ "${1:-}" = --package ] && packages+=(dpkg-dev lintian file)
 
 missing=()
 for p in "${packages[@]}"; do
