@@ -5,7 +5,6 @@
 #include "link/link.h"
 #include "platform/comm.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
 
 #include <algorithm>
 
@@ -15,15 +14,19 @@ void reset_no_data_state() { no_data = NoDataState{}; }
 
 namespace {
 
+NoDataSign g_sign = nullptr;
+
 // The sign as the watch says it now; the window is told only of a change.
 void show(HWND hWnd, const std::string& text) {
     if (text == no_data.text) return;
     no_data.text = text;
     no_data.shown = !text.empty();
-    user::set_overlay_text(hWnd, text.c_str());
+    if (g_sign) g_sign(hWnd, text.c_str());
 }
 
 } // namespace
+
+void Set_NoDataSign(NoDataSign sign) { g_sign = sign; }
 
 void NoData_LinkUp(uint16_t record_ms) {
     no_data.watching = record_ms > 0;

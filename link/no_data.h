@@ -38,6 +38,11 @@ uint32_t NoData_Threshold(uint16_t record_ms);
 std::string NoData_Text(NoDataReason reason, const std::string& detail, uint32_t since_ms);
 // What the sign should say now (empty: no sign), from the watch, the clock and the port.
 std::string NoData_Now(uint32_t now_ms, bool hung_up, const std::string& detail);
+// How the sign reaches the window: the shell installs the window manager's overlay, so that a
+// program without one (kivmon) links the receive operations all the same.
+using NoDataSign = void (*)(HWND hWnd, const char* text); // "" takes the sign away
+void Set_NoDataSign(NoDataSign sign);
+
 // The no-data timer's tick: shows, updates or takes away the sign on hWnd.
 void NoData_Tick(HWND hWnd);
 // How often the tick runs.

@@ -79,6 +79,9 @@ bool demo_tick(HWND hWnd) {
     return true;
 }
 
+// The sign of the no-data watch goes over the main window's client area.
+const bool no_data_sign_installed = (Set_NoDataSign(user::set_overlay_text), true);
+
 } // namespace
 
 void SelectFunction(HWND hWnd, uint16_t n) {

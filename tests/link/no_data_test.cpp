@@ -23,6 +23,7 @@ class NoDataWatch : public testing::Test {
 protected:
     void SetUp() override {
         reset_system_state();
+        Set_NoDataSign(user::set_overlay_text);
         headless::use_fake_clock(5000);
         user::WindowClass wc{"NoDataWatch", 0, user::def_window_proc, nullptr, RGB(192, 192, 192), nullptr};
         ASSERT_TRUE(user::register_class(wc));
