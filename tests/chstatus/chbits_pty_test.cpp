@@ -96,9 +96,9 @@ TEST_F(ChBitsOverPty, DisplayShowsDifferencesCrccRateAndChanges) {
     const std::string line = ChBits_LogLine(*it);
     EXPECT_TRUE(shown(w, line)) << line;
     // Now the emphasis differs in stereo: a fault between the subframes.
-    EXPECT_TRUE(headless::pump_until([&] { return shown(w, "A/B Emphasis, byte 0 bits 2, 3: A Not indicated, B 50/15us: must match, "
-                                                          "one emphasis for related channels (not in two-channel mode)"); },
-                                     20000));
+    EXPECT_TRUE(headless::pump_until([&] { return shown(w, "A/B Emphasis, byte 0 bits 2, 3:"); }, 20000));
+    EXPECT_TRUE(shown(w, "  A Not indicated, B 50/15us: must match, one emphasis for related channels (not in "
+                         "two-channel mode)"));
 }
 
 TEST_F(ChBitsOverPty, RawEditsReachTheUnitWithTheRightOrTheTypedCrcc) {
