@@ -27,6 +27,14 @@ std::string g_start_file;
 
 const DocumentKind* current_document() { return Current_Facts().document; }
 
+// The names a start or reset gives, of any kind: a name is asked for before they are written.
+bool is_default_name(const char* name) {
+    for (uint16_t n = 0; n < kFunctionCount; ++n)
+        if (const DocumentKind* kind = Function_Facts(n).document; kind && !strcasecmp(name, kind->default_name))
+            return true;
+    return false;
+}
+
 bool has_extension(const std::string& title) { return title.find('.') != std::string::npos; }
 
 template <size_t N> void set_text(char (&place)[N], const std::string& text) {
@@ -133,7 +141,7 @@ uint16_t FileSave(HWND hWnd, uint16_t askName) {
     const DocumentKind* kind = current_document();
     if (!kind) return 0;
     std::string path = files.CurPathName, title = files.CurFileName;
-    if (askName || !strcasecmp(files.CurFileName, kind->default_name)) {
+    if (askName || is_default_name(files.CurFileName)) {
         const char* ext = kind->extension;
         path = files.CurFileName; // the dialog offers the current file name
         if (!commdlg::get_save_file_name(hWnd, &kind->filter, 1, commdlg::OFN_OVERWRITEPROMPT, ext + 1, &path,

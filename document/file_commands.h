@@ -11,7 +11,7 @@
 // Open (the functions with a document): the kind's reset or stop check first, then the open
 // dialog and the file.
 void FileOpen(HWND hWnd);
-// Save (askName 0) and Save As (askName 1); a name is also asked for the kind's default name.
+// Save (askName 0) and Save As (askName 1); a name is also asked for a default name (of any kind).
 // 1 when the file was written, 0 when cancelled or not written (told to the user).
 uint16_t FileSave(HWND hWnd, uint16_t askName);
 // With unsaved changes of kind and SafeMode on, the kind's save question: Yes saves under a name

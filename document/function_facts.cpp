@@ -1,10 +1,12 @@
-// The running function's facts, as the shell answers them.
+// The functions' facts, as the shell answers them.
 #include "document/function_facts.h"
 
 namespace {
-FunctionFacts (*g_answer)() = nullptr;
+FunctionFacts (*g_facts_of)(uint16_t) = nullptr;
 }
 
-void Set_FactsAnswer(FunctionFacts (*answer)()) { g_answer = answer; }
+void Set_FactsAnswer(FunctionFacts (*facts_of)(uint16_t n)) { g_facts_of = facts_of; }
 
-FunctionFacts Current_Facts() { return g_answer ? g_answer() : FunctionFacts{}; }
+FunctionFacts Function_Facts(uint16_t n) { return g_facts_of ? g_facts_of(n) : FunctionFacts{}; }
+
+FunctionFacts Current_Facts() { return Function_Facts(program.functsel); }

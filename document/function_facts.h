@@ -13,7 +13,9 @@ struct FunctionFacts {
     uint16_t comment = kFunctionCount;      // the entry of Comments it has; kFunctionCount: none
     bool start_file = false;                // a file named at the program's start opens in it
 };
-// The running function's facts; for a value outside 0 ... 6 (or without a shell) the defaults.
+// The facts of function value n; for a value outside 0 ... 6 (or without a shell) the defaults.
+FunctionFacts Function_Facts(uint16_t n);
+// The running function's (functsel) facts.
 FunctionFacts Current_Facts();
-// The shell's answer to Current_Facts; nullptr: the defaults.
-void Set_FactsAnswer(FunctionFacts (*answer)());
+// The shell's answer to Function_Facts; nullptr: the defaults.
+void Set_FactsAnswer(FunctionFacts (*facts_of)(uint16_t n));

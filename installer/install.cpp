@@ -31,6 +31,8 @@ int InstallDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         user::move_window(hDlg, int16_t(x), int16_t(y), int16_t(w), int16_t(h), false);
         const std::string dir = std::string(1, installer.windrive) + ":\\OXA_KIV";
         user::set_dlg_item_text(hDlg, IDC_INSTALL_DIR, dir.c_str());
+        // The field takes no more than is read from it: what is typed is what is installed.
+        user::limit_dlg_item_text(hDlg, IDC_INSTALL_DIR, kFieldSize - 1);
         return 1;
     }
     case WM_COMMAND:

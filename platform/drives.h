@@ -13,11 +13,15 @@ std::string drive_root(char letter);
 
 // "X:\A\B" (or with "/") to the Linux path below the drive's directory. The path's texts are in
 // the system's 8-bit character set, Linux names in UTF-8. "." and ".." are resolved within the
-// drive, as a drive's root has no parent. Empty when the drive is missing or the path does not
-// start with a drive letter, a colon and a backslash.
+// drive, as a drive's root has no parent. Empty when the drive is missing, the path does not
+// start with a drive letter, a colon and a backslash, or a name in it holds a wildcard ("?" or
+// "*", which no DOS name holds; "?" is also what a character the 8-bit set lacks became).
 std::string to_unix_path(const std::string& dos_path);
 // A Linux path as a DOS path on the drive whose directory holds it most closely ("Z:\..." at the
-// least). Characters the 8-bit set lacks become "?".
+// least), so that to_unix_path gives the same path back byte for byte: a directory whose name the
+// 8-bit set cannot carry (a character it lacks, a backslash, a wildcard, bytes that are no UTF-8)
+// gets a drive of its own, the last free letter from Y down, for the rest of the run. Only a
+// file's own name may come out with "?" for what the set lacks.
 std::string to_dos_path(const std::string& unix_path);
 
 // The Windows directory and the running program's file as DOS paths.

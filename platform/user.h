@@ -195,6 +195,10 @@ uint16_t get_dlg_ctrl_id(HWND hCtl);
 
 void set_dlg_item_text(HWND hDlg, uint16_t id, const char* text);
 size_t get_dlg_item_text(HWND hDlg, uint16_t id, char* buffer, size_t size);
+// The most characters the user may enter into an edit field (the edit's limit-text message): what
+// goes beyond is refused as it is typed or pasted. A line end of a multi-line field counts as its
+// two characters CR LF, as get_dlg_item_text hands them out.
+void limit_dlg_item_text(HWND hDlg, uint16_t id, size_t max_chars);
 void set_dlg_item_int(HWND hDlg, uint16_t id, int value, bool is_signed);
 // Reads the control's text as an integer; *translated tells whether it was one.
 int get_dlg_item_int(HWND hDlg, uint16_t id, bool* translated, bool is_signed);

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils
+  xvfb xauth fonts-dejavu-core poppler-utils dbus-daemon desktop-file-utils libglib2.0-bin
   libasound2-dev ser2net
   libcups2-dev cups-daemon cups-client
   clang libclang-rt-14-dev

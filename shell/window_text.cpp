@@ -39,8 +39,8 @@ void set_window_title(HWND hWnd) {
     user::set_window_text(hWnd, title);
 }
 
-FunctionFacts running_facts() {
-    const FunctionRow* row = current_function();
+FunctionFacts facts_of_function(uint16_t n) {
+    const FunctionRow* row = function_row(n);
     return row ? row->facts : FunctionFacts{};
 }
 
@@ -48,7 +48,7 @@ FunctionFacts running_facts() {
 
 void Install_Title() {
     Set_ShellAnswers({set_window_title, copy_function_name});
-    Set_FactsAnswer(running_facts);
+    Set_FactsAnswer(facts_of_function);
 }
 
 namespace {

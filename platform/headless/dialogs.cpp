@@ -111,6 +111,12 @@ void type(HWND hDlg, uint16_t id, const char* text) {
     if (!c || !c->enabled) return;
     if (c->kind != res::ControlKind::Edit && c->kind != res::ControlKind::MultiLineEdit) return;
     c->text = text ? text : "";
+    // What goes beyond the field's limit is not entered; a CR LF is not split.
+    if (c->text_limit && c->text.size() > c->text_limit) {
+        size_t keep = c->text_limit;
+        if (c->text[keep - 1] == '\r' && c->text[keep] == '\n') --keep;
+        c->text.resize(keep);
+    }
 }
 
 void pick(HWND hDlg, uint16_t id, int index) {
@@ -225,6 +231,10 @@ uint16_t get_dlg_ctrl_id(HWND hCtl) {
 
 void set_dlg_item_text(HWND hDlg, uint16_t id, const char* text) {
     if (Window* c = child_by_id(hDlg, id)) c->text = text ? text : "";
+}
+
+void limit_dlg_item_text(HWND hDlg, uint16_t id, size_t max_chars) {
+    if (Window* c = child_by_id(hDlg, id)) c->text_limit = max_chars;
 }
 
 size_t get_dlg_item_text(HWND hDlg, uint16_t id, char* buffer, size_t size) {

@@ -81,6 +81,7 @@ struct Window {
     LOGFONT font;
     std::vector<std::string> entries;
     int cur_sel = -1;
+    size_t text_limit = 0; // edits: the most characters typing enters (0: no limit)
     // Dialogs
     bool ended = false;
     int result = 0;

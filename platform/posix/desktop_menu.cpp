@@ -94,6 +94,13 @@ std::string quote_exec_argument(const std::string& argument) {
     return out + "\"";
 }
 
+// GLib looks up the line's first word as a program before it turns "%%" back into "%", and so finds
+// no program in a path with a "%"; the shell's command string needs no "%".
+std::string exec_line(const std::string& program) {
+    if (program.find('%') == std::string::npos) return quote_exec_argument(program);
+    return "sh -c " + quote_exec_argument("exec \"$0\"") + " " + quote_exec_argument(program);
+}
+
 std::string group_directory_path(const std::string& group) {
     return folders().directories + "/kiv1-" + file_id(group) + ".directory";
 }
@@ -132,7 +139,7 @@ bool add_item(const std::string& group, const std::string& name, const std::stri
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
                         "Name=" + escape_value(name) + "\n"
-                        "Exec=" + escape_value(quote_exec_argument(program)) + "\n";
+                        "Exec=" + escape_value(exec_line(program)) + "\n";
     if (!working_directory.empty()) entry += "Path=" + escape_value(working_directory) + "\n";
     entry += "Terminal=false\n"
              "Categories=" + category(group) + ";\n";

@@ -24,6 +24,9 @@ std::string escape_value(const std::string& text);
 // One argument of an Exec key before the value's own escaping: in double quotes, with '"', '`',
 // '$' and '\' escaped by a backslash and '%' doubled.
 std::string quote_exec_argument(const std::string& argument);
+// The Exec key's command line (before the value's escaping) that starts program: the quoted path,
+// or for a path with a "%", which GLib would not find, the shell started with it as its argument.
+std::string exec_line(const std::string& program);
 
 // Writes the folder's name file and its menu file.
 bool create_group(const std::string& group);

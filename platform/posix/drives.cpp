@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,6 +20,11 @@ namespace {
 
 std::mutex g_module_mutex;
 std::string g_module_override;
+
+// Drives made for directories whose names the 8-bit set cannot carry, as a substituted drive
+// names a directory: letter -> directory.
+std::mutex g_subst_mutex;
+std::map<char, std::string> g_subst;
 
 bool is_directory(const std::string& path) {
     struct stat st{};
@@ -44,9 +50,39 @@ std::string mapped_directory(char letter) {
     if (letter == 'Z') return "/";
     const std::string name = std::string("KIV1_DRIVE_") + letter;
     const char* dir = std::getenv(name.c_str());
-    if (!dir || dir[0] != '/') return {}; // only absolute directories make a drive
+    if (!dir) {
+        std::lock_guard lock(g_subst_mutex);
+        auto it = g_subst.find(letter);
+        return it == g_subst.end() ? std::string() : it->second;
+    }
+    if (dir[0] != '/') return {}; // only absolute directories make a drive
     return without_trailing_slashes(dir);
 }
+
+// Whether a Linux name reads back from the 8-bit set byte for byte and is one name there: no
+// backslash (a separator), no wildcard (which no DOS name holds).
+bool carried(const std::string& name) {
+    if (name.find_first_of("\\?*") != std::string::npos) return false;
+    const std::string ansi = utf8_to_ansi(name);
+    return ansi_to_utf8(ansi.c_str(), int(ansi.size())) == name;
+}
+
+// The drive for a directory the 8-bit set cannot name: the one it already has, else the last free
+// letter (no mapping of its own) from Y down; 0 when every letter is taken.
+char subst_drive(const std::string& dir) {
+    std::lock_guard lock(g_subst_mutex);
+    for (const auto& [letter, d] : g_subst)
+        if (d == dir) return letter;
+    for (char letter = 'Y'; letter > 'C'; --letter) {
+        const std::string name = std::string("KIV1_DRIVE_") + letter;
+        if (g_subst.count(letter) || std::getenv(name.c_str())) continue;
+        g_subst[letter] = dir;
+        return letter;
+    }
+    return 0;
+}
+
+bool has_wildcard(const std::string& dos_name) { return dos_name.find_first_of("?*") != std::string::npos; }
 
 bool dos_absolute(const std::string& p) {
     return p.size() >= 3 && std::isalpha(uint8_t(p[0])) && p[1] == ':' && (p[2] == '\\' || p[2] == '/');
@@ -66,7 +102,9 @@ std::string to_unix_path(const std::string& dos_path) {
     // Components between separators; "." stays, ".." leaves one, never above the root.
     std::vector<std::string> parts;
     std::string part;
+    bool wildcard = false;
     auto flush = [&] {
+        wildcard = wildcard || has_wildcard(part);
         if (part == "..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != ".") {
@@ -80,6 +118,8 @@ std::string to_unix_path(const std::string& dos_path) {
         else part += c;
     }
     flush();
+    // "?" stands in for a character the 8-bit set lacks: such a name is not the one meant.
+    if (wildcard) return {};
     std::string path = root == "/" ? std::string() : root;
     for (const std::string& p : parts) path += "/" + p;
     return path.empty() ? "/" : path;
@@ -100,6 +140,31 @@ std::string to_dos_path(const std::string& unix_path) {
         }
     }
     std::string rest = best == 'Z' ? path.substr(path.empty() ? 0 : 1) : path.substr(std::min(best_len + 1, path.size()));
+    // A directory whose name the 8-bit set cannot carry (or that holds a backslash) gets a drive
+    // of its own, so that the DOS path names it exactly: the deepest such directory of the path.
+    std::vector<std::string> names;
+    for (size_t from = 0; from <= rest.size() && !rest.empty();) {
+        const size_t slash = std::min(rest.find('/', from), rest.size());
+        names.push_back(rest.substr(from, slash - from));
+        from = slash + 1;
+    }
+    // A file's own name that the set cannot carry stays as it is shown ("?"): only directories
+    // take drives.
+    const size_t dirs = !names.empty() && !is_directory(path) ? names.size() - 1 : names.size();
+    size_t below = 0; // the names below the substituted directory begin here
+    for (size_t i = dirs; i-- > 0;)
+        if (!carried(names[i])) {
+            below = i + 1;
+            break;
+        }
+    std::string root = best == 'Z' ? std::string() : drive_root(best);
+    for (size_t i = 0; i < below; ++i) root += "/" + names[i];
+    if (below > 0)
+        if (const char letter = subst_drive(root)) {
+            best = letter;
+            rest.clear();
+            for (size_t i = below; i < names.size(); ++i) rest += (rest.empty() ? "" : "/") + names[i];
+        }
     for (char& c : rest)
         if (c == '/') c = '\\';
     return std::string(1, best) + ":\\" + utf8_to_ansi(rest);

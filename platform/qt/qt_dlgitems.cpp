@@ -11,6 +11,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <utility>
 
 namespace qtp {
 
@@ -110,6 +117,35 @@ struct List {
     }
 };
 
+// A multi-line field keeps to its limit as a Windows edit does: what a change enters beyond the
+// limit is taken off the end of what it entered. Its line ends count as CR LF.
+void limit_plain_text(QPlainTextEdit* m, int limit) {
+    m->setProperty("kiv_text_limit", limit);
+    if (m->property("kiv_text_limited").toBool()) return;
+    m->setProperty("kiv_text_limited", true);
+    QTextDocument* doc = m->document();
+    auto entered = std::make_shared<std::pair<int, int>>(0, 0); // position and length of the last change
+    QObject::connect(doc, &QTextDocument::contentsChange, m,
+                     [entered](int position, int, int added) { *entered = {position, added}; });
+    QObject::connect(doc, &QTextDocument::contentsChanged, m, [m, doc, entered] {
+        const auto [position, added] = *entered;
+        *entered = {0, 0};
+        const QString text = doc->toPlainText();
+        int excess = int(text.size() + text.count(QLatin1Char('\n'))) - m->property("kiv_text_limit").toInt();
+        if (excess <= 0 || added <= 0) return;
+        const int end = std::min<int>(position + added, int(text.size()));
+        int start = end;
+        while (excess > 0 && start > position) {
+            --start;
+            excess -= text[start] == QLatin1Char('\n') ? 2 : 1;
+        }
+        QTextCursor cut(doc);
+        cut.setPosition(start);
+        cut.setPosition(end, QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+    });
+}
+
 List list(HWND hDlg, uint16_t id) {
     List l;
     Wnd* c = item(hDlg, id);
@@ -128,6 +164,14 @@ namespace user {
 
 void set_dlg_item_text(HWND hDlg, uint16_t id, const char* text) {
     if (qtp::Wnd* c = qtp::item(hDlg, id)) qtp::set_control_text(c, qtp::from_ansi(text));
+}
+
+void limit_dlg_item_text(HWND hDlg, uint16_t id, size_t max_chars) {
+    qtp::Wnd* c = qtp::item(hDlg, id);
+    if (!c || !c->widget) return;
+    const int limit = int(std::min<size_t>(max_chars, size_t(std::numeric_limits<int>::max())));
+    if (auto* e = qobject_cast<QLineEdit*>(c->widget.data())) e->setMaxLength(limit);
+    else if (auto* m = qobject_cast<QPlainTextEdit*>(c->widget.data())) qtp::limit_plain_text(m, limit);
 }
 
 size_t get_dlg_item_text(HWND hDlg, uint16_t id, char* buffer, size_t size) {

@@ -7,6 +7,8 @@
 #include "tests/analyser/file_fixture.h"
 #include "tests/file_size_limit.h"
 
+#include <filesystem>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -305,6 +307,32 @@ TEST_F(FailedSave, ThatFailsMidway) {
     WindowText(window());
     EXPECT_EQ(headless::window_text(window()), "OXA KIV 1 - Error And Level Analyser: take.erl*");
     expect_old_file_and_nothing_else();
+}
+
+TEST_F(FileCommands, SaveAsksForANameForTheDefaultNameOfEitherKind) {
+    const struct Case {
+        uint16_t function;
+        const char* name;
+        bool asks;
+    } cases[] = {
+        {FUNC_ANALYSER, "NEW.ERL", true}, {FUNC_ANALYSER, "new.cst", true},  {FUNC_FILEVIEWER, "New.Erl", true},
+        {FUNC_MODIFIER, "NEW.CST", true}, {FUNC_MODIFIER, "new.erl", true},  {FUNC_ANALYSER, "new.erl.bak", false},
+        {FUNC_MODIFIER, "desk.cst", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.functsel = c.function;
+        std::strcpy(files.CurFileName, c.name);
+        std::strcpy(files.CurPathName, path(c.name).c_str());
+        const size_t dialogs = headless::file_dialogs().size();
+        headless::choose_file(path("chosen"));
+        ASSERT_EQ(FileSave(window(), 0), 1);
+        EXPECT_EQ(headless::file_dialogs().size(), dialogs + (c.asks ? 1 : 0));
+        EXPECT_TRUE(std::filesystem::exists(c.asks ? path("chosen") + (c.function == FUNC_MODIFIER ? ".CST" : ".ERL")
+                                                   : path(c.name)));
+        std::filesystem::remove(path("chosen.ERL"));
+        std::filesystem::remove(path("chosen.CST"));
+    }
 }
 
 TEST_F(FileCommands, SaveAsRefusesAWriteProtectedFileOfEitherKind) {

@@ -10,12 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The Exec key's program back from the file: the value's escapes first, then the quoting.
+// The program that the Exec key starts, read back from the file as the desktop entry rules say:
+// the value's escapes first, then the quoted arguments with their backslashes and "%%". A line
+// that starts the shell with `exec "$0"` starts its next argument.
 std::string exec_program(const std::string& entry) {
     const size_t at = entry.find("\nExec=");
     if (at == std::string::npos) return "<no Exec>";
@@ -29,15 +32,25 @@ std::string exec_program(const std::string& entry) {
             unescaped += value[i];
         }
     }
-    if (unescaped.size() < 2 || unescaped.front() != '"' || unescaped.back() != '"') return "<not quoted>";
-    std::string arg;
-    for (size_t i = 1; i + 1 < unescaped.size(); ++i) {
-        const char c = unescaped[i];
-        if (c == '\\' && i + 2 < unescaped.size()) arg += unescaped[++i];
-        else if (c == '%' && unescaped[i + 1] == '%') arg += unescaped[++i];
-        else arg += c;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < unescaped.size();) {
+        if (unescaped[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string arg;
+        const bool quoted = unescaped[i] == '"';
+        for (i += quoted; i < unescaped.size() && (quoted ? unescaped[i] != '"' : unescaped[i] != ' '); ++i) {
+            if (quoted && unescaped[i] == '\\' && i + 1 < unescaped.size()) arg += unescaped[++i];
+            else if (unescaped[i] == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') arg += unescaped[++i];
+            else if (unescaped[i] == '%') return "<field code>";
+            else arg += unescaped[i];
+        }
+        if (quoted && i++ >= unescaped.size()) return "<not closed>";
+        args.push_back(arg);
     }
-    return arg;
+    if (args.size() == 4 && args[0] == "sh" && args[1] == "-c" && args[2] == "exec \"$0\"") return args[3];
+    return args.size() == 1 ? args[0] : "<" + std::to_string(args.size()) + " arguments>";
 }
 
 std::string key(const std::string& entry, const std::string& name) {
@@ -144,6 +157,37 @@ TEST_F(InstallerTest, DirectoryNamesThatNeedQuoting) {
         ASSERT_FALSE(box_texts().empty());
         EXPECT_EQ(box_texts().back(), kDone);
     }
+}
+
+// The desktop's own reader starts the installed program from its entry, whatever the directory's
+// name holds: GLib (gio launch), where it is installed, finds the program and runs it.
+TEST_F(InstallerTest, TheEntryStartsTheProgramThroughGLib) {
+    if (std::system("command -v gio >/dev/null 2>&1") != 0) GTEST_SKIP() << "gio is not installed";
+    const std::string mark = root + "/started";
+    setenv("KIV_START_MARK", mark.c_str(), 1);
+    program = "#!/bin/sh\nprintf '%s' \"$0\" > \"$KIV_START_MARK\"\n";
+    write(disk() + "/KIV1APP.E__", program);
+    struct Case {
+        const char* typed;
+        const char* dir; // below the home
+    } cases[] = {
+        {"\\plain", "/plain"},
+        {"\\100% sure", "/100% sure"},
+        {"\\a=b 50%%", "/a=b 50%%"},
+        {"\\My \"KIV\" $HOME `x` %u", "/My \"KIV\" $HOME `x` %u"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        start_over();
+        fs::remove(mark);
+        run({type_and_ok(c.typed)});
+        const std::string entry_path = desktop_menu::item_entry_path("OXA-EVAL", "OXA-EVAL");
+        EXPECT_TRUE(validates(entry_path));
+        ASSERT_EQ(std::system(("gio launch '" + entry_path + "'").c_str()), 0) << read(entry_path);
+        for (int waited = 0; !exists(mark) && waited < 30000; waited += 10) usleep(10000);
+        EXPECT_EQ(read(mark), home() + c.dir + "/KIV1APP.EXE");
+    }
+    unsetenv("KIV_START_MARK");
 }
 
 TEST_F(InstallerTest, SecondInstallationSendsTheSameCommands) {

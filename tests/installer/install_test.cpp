@@ -63,6 +63,10 @@ TEST_F(InstallerTest, RefusedDirectoryShowsTheDefaultAgain) {
         {"OXA", "C:OXA\\"},           // a bare name: no backslash after the colon
         {"Q:\\OXA", "Q:\\OXA\\"},     // a drive that the map does not know
         {"1:\\OXA", "C:1:\\OXA\\"},
+        // "C:\Ωmega" as the dialog hands it over: a character its 8-bit text lacks is a "?", a
+        // name no directory may have; nothing is made in its place.
+        {"C:\\?mega", "C:\\?mega\\"},
+        {"C:\\OXA*", "C:\\OXA*\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -81,6 +85,47 @@ TEST_F(InstallerTest, RefusedDirectoryShowsTheDefaultAgain) {
         EXPECT_EQ(box_texts()[1], "Das Installationsprogramm wurde abgebrochen.");
     }
     EXPECT_FALSE(exists(home() + "/OXA"));
+    EXPECT_FALSE(exists(home() + "/?mega"));
+}
+
+// The field takes no more than the installer reads from it, so what is typed is what is installed.
+TEST_F(InstallerTest, TheFieldTakesWhatIsInstalledAndNoMore) {
+    const std::string typed = "C:\\" + std::string(3997, 'x'); // 4000 characters
+    const std::string kept = typed.substr(0, 143);
+    std::string shown;
+    run({[&](HWND d) {
+        headless::type(d, IDC_INSTALL_DIR, typed.c_str());
+        shown = field(d);
+        headless::press(d, IDOK);
+    }});
+    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(installer.target, kept + "\\");
+    EXPECT_EQ(read(home() + "/" + kept.substr(3) + "/KIV1APP.EXE"), program);
+    ASSERT_FALSE(box_texts().empty());
+    EXPECT_EQ(box_texts().back(), kDone);
+    ASSERT_EQ(progman_log().size(), 3u);
+    EXPECT_EQ(progman_log()[2], "[AddItem(" + kept + "\\KIV1APP.EXE,OXA-EVAL,,,,," + kept + "\\,,)]");
+}
+
+// A disk in a directory whose name the 8-bit text cannot carry, or that holds a backslash, is read
+// all the same: its directory is a drive of its own.
+TEST_F(InstallerTest, ADiskInAnyDirectoryIsRead) {
+    for (const char* name : {"/\xCE\xA9mega", "/a\\b", "/what?"}) {
+        SCOPED_TRACE(name);
+        start_over();
+        const std::string dir = root + name + "/disk";
+        fs::create_directories(dir);
+        write(dir + "/KIV1APP.E__", program);
+        write(dir + "/KIV1.H__", help);
+        write(dir + "/kivsetup", "");
+        kernel::set_module_file_name(dir + "/kivsetup");
+        run({[](HWND d) { headless::press(d, IDOK); }});
+        EXPECT_EQ(kernel::to_unix_path(installer.source), dir);
+        EXPECT_EQ(read(home() + "/OXA_KIV/KIV1APP.EXE"), program);
+        EXPECT_EQ(read(home() + "/OXA_KIV/KIV1.HLP"), help);
+        ASSERT_FALSE(box_texts().empty());
+        EXPECT_EQ(box_texts().back(), kDone);
+    }
 }
 
 // Accepted targets: the directory created (and the levels above it), the files inside it.

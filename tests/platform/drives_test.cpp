@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -44,6 +45,8 @@ TEST_F(DrivesTest, DosPathsToLinux) {
         {"Z:\\usr\\bin", "/usr/bin"},
         {"D:\\x", home + "/inner/x"},
         {"C:\\f\xFCr", home + "/f\xC3\xBCr"},
+        {"C:\\?mega", ""}, // "?": what a character the 8-bit set lacks became; no DOS name holds it
+        {"C:\\a\\b*\\c", ""},
         {"Q:\\x", ""}, // not in the map
         {"M:\\x", ""}, // its directory does not exist
         {"R:\\x", ""}, // not an absolute directory
@@ -69,6 +72,49 @@ TEST_F(DrivesTest, LinuxPathsToDos) {
         {home + "/f\xC3\xBCr", "C:\\f\xFCr"},
     };
     for (const Case& c : cases) EXPECT_EQ(kernel::to_dos_path(c.path), c.want) << c.path;
+}
+
+// Linux directories whose names the 8-bit set cannot carry get a drive of their own, so that the
+// DOS path leads back to them byte for byte; only a file's own name is shown with "?".
+TEST_F(DrivesTest, EveryLinuxDirectoryHasADosPathThatLeadsBack) {
+    const std::string home = root + "/home";
+    const std::string omega = home + "/\xCE\xA9mega"; // "Ωmega"
+    struct Case {
+        std::string path;
+        const char* dos_rest; // after the drive's "X:\"; the drive is a fresh one unless on C:
+        bool own_drive;
+    } cases[] = {
+        {omega, "", true},
+        {omega + "/disk", "disk", true},
+        {home + "/a\\b/disk", "disk", true}, // a backslash inside a name
+        {home + "/raw\xE9/x", "x", true},     // a byte that is no UTF-8
+        {home + "/what?/x", "x", true},        // a wildcard in a Linux name
+        {home + "/f\xC3\xBCr/x", "f\xFCr\\x", false},
+        {omega + "/disk/\xCE\xA9setup", "disk\\?setup", true}, // a file: its name as shown
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool is_file = c.path.find("setup") != std::string::npos;
+        fs::create_directories(is_file ? fs::path(c.path).parent_path() : fs::path(c.path));
+        if (is_file) std::ofstream(c.path) << "x";
+        const std::string dos = kernel::to_dos_path(c.path);
+        ASSERT_GE(dos.size(), 3u);
+        EXPECT_EQ(dos.substr(3), c.dos_rest);
+        EXPECT_EQ(dos[0] != 'C', c.own_drive) << dos;
+        if (!is_file) {
+            EXPECT_EQ(kernel::to_unix_path(dos), c.path);
+            EXPECT_EQ(kernel::to_dos_path(c.path), dos) << "the same drive again";
+        }
+    }
+    // The disk's directory found through its drive: a file beside the program opens.
+    std::ofstream(omega + "/disk/KIV1.H__") << "help";
+    const std::string disk = kernel::to_dos_path(omega + "/disk");
+    kernel::HFILE f = kernel::lopen_read((disk + "\\KIV1.H__").c_str());
+    ASSERT_NE(f, kernel::HFILE_ERROR);
+    char text[8] = {};
+    EXPECT_EQ(kernel::lread(f, text, sizeof text), 4);
+    EXPECT_STREQ(text, "help");
+    kernel::lclose(f);
 }
 
 TEST_F(DrivesTest, DrivesAndDirectories) {

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,70 @@ TEST(KivSetup, InstallsWithItsDialogProgressWindowAndFinalMessage) {
     for (int y = 11; y < 30; ++y)
         for (int x = 51; x < 451; ++x) title += g_midway.pixelColor(x, y).lightness() < 80;
     EXPECT_GT(title, 100);
+}
+
+// The dialog's 8-bit text against what a user may type: a target with a character the text lacks
+// is refused as a directory that cannot be made and the dialog comes again; a long text stops at
+// what is installed. The disk lies in a directory whose name the text cannot carry.
+TEST(KivSetup, TheTargetFieldHoldsWhatIsInstalled) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString disk = dir.filePath(QStringLiteral("\u03A9mega\\x/disk"));
+    QDir().mkpath(home);
+    QDir().mkpath(disk);
+    ASSERT_TRUE(QFileInfo(dir.filePath(QStringLiteral("\u03A9mega\\x"))).isDir()) << "one name with a backslash";
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qputenv("KIV1_WINDIR", (home + "/windows").toUtf8());
+    qunsetenv("KIV1_PROGMAN_LOG");
+    write(disk + "/KIV1APP.E__", QByteArray(5000, 'p'));
+    write(disk + "/KIV1.H__", QByteArray(300, 'h'));
+    kernel::set_module_file_name((disk + "/kivsetup").toStdString());
+    kernel::set_tick_source(fake_now, fake_sleep);
+
+    const QString long_name = QString(140, QLatin1Char('x'));
+    int limit = 0;
+    QString refusal, second_field, final_text;
+    auto press_ok = [](QDialog* d) {
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) b->click();
+    };
+    qttest::when_modal<QDialog>([&](QDialog* d) {
+        auto* e = d->findChild<QLineEdit*>();
+        ASSERT_NE(e, nullptr);
+        limit = e->maxLength();
+        e->setText(QStringLiteral("C:\\\u03A9mega"));
+        qttest::when_modal<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            box->button(QMessageBox::Ok)->click();
+            qttest::when_modal<QDialog>([&](QDialog* again) {
+                auto* field = again->findChild<QLineEdit*>();
+                ASSERT_NE(field, nullptr);
+                field->selectAll();
+                field->insert(QStringLiteral("C:\\") + long_name + QString(3857, QLatin1Char('y')));
+                second_field = field->text();
+                qttest::when_modal<QMessageBox>([&](QMessageBox* done) {
+                    final_text = done->text();
+                    done->button(QMessageBox::Ok)->click();
+                }, 20000);
+                press_ok(again);
+            }, 20000);
+        }, 20000);
+        press_ok(d);
+    }, 20000);
+    EXPECT_EQ(WinMain(user::instance(), 0, "", SW_SHOWNORMAL), 0);
+    kernel::set_tick_source(nullptr, nullptr);
+    kernel::set_module_file_name("");
+
+    EXPECT_EQ(limit, 143);
+    EXPECT_EQ(refusal, QStringLiteral("Das Verzeichnis C:\\?mega\\ kann nicht angelegt werden."));
+    EXPECT_FALSE(QFileInfo::exists(home + "/?mega"));
+    EXPECT_EQ(second_field, QStringLiteral("C:\\") + long_name);
+    EXPECT_EQ(final_text, QStringLiteral("Das Programm Tonalyx ist vollst\u00e4ndig installiert."));
+    EXPECT_EQ(read(home + "/" + long_name + "/KIV1APP.EXE"), QByteArray(5000, 'p'));
+    EXPECT_EQ(read(home + "/" + long_name + "/KIV1.HLP"), QByteArray(300, 'h'));
 }
 
 } // namespace
