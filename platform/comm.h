@@ -15,8 +15,8 @@ constexpr int IE_DEFAULT = -5;  // bad mode
 constexpr int IE_HARDWARE = -10; // the device cannot be opened
 
 // Error bits reported by get_comm_error
-constexpr int CE_RXOVER = 0x0001;  // receive queue overflow
-constexpr int CE_OVERRUN = 0x0002;
+constexpr int CE_RXOVER = 0x0001;  // receive queue overflow: the bytes beyond its room are lost
+constexpr int CE_OVERRUN = 0x0002; // bytes came faster than the line's rate carries: those are lost
 constexpr int CE_RXPARITY = 0x0004;
 constexpr int CE_FRAME = 0x0008;
 constexpr int CE_TXFULL = 0x0100;

@@ -25,6 +25,7 @@ declare -A allowed=(
   # kivmon records with the analyser's record parser and files, without a window.
   [kivmon]="$below_functions meters analyser kivmon"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
+  [desktop]="platform resources desktop" # the icons are drawn from the program's icon
 )
 
 status=0

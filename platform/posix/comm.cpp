@@ -29,6 +29,13 @@ namespace {
 std::atomic<ReceiveHook> g_receive_hook{nullptr};
 
 constexpr int kPorts = 4;
+// What the reader takes from the port at most per wake, so that a port that sends without pause
+// cannot keep it from the rest of its work.
+constexpr size_t kReadPerWake = 4096;
+// After a wake that found more than the line can carry (or a network port's commands without
+// end), the reader lets the port wait this long: the flood waits in the kernel and its sender
+// slows down, instead of the reader taking a core to throw it away.
+constexpr int kFloodPauseMs = 10;
 
 struct Port {
     bool open = false;
@@ -38,7 +45,12 @@ struct Port {
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> wakeups{0};
     std::atomic<uint64_t> taken{0}; // bytes read, flushed or lost from the receive queue
+    std::atomic<uint64_t> lost{0};  // of those, lost
     std::atomic<bool> hung_up{false}; // set under m, with the error it reports
+    // The reader holds it from reading the port until the bytes are in the queue, and a flush of
+    // the receive queue holds it, so that a flush drops exactly what arrived before it. Nothing
+    // else waits for it; the reader takes m only for moments and never across a system call.
+    std::mutex receive_order;
 
     std::mutex m; // guards everything below
     std::vector<uint8_t> rx; // ring buffer, the receive queue
@@ -49,6 +61,7 @@ struct Port {
     bool armed = false; // no notification outstanding
     bool reader_needs_read = false; // the reader waits for the program's read to watch the line
     wire::Line line;    // the line settings in use
+    wire::LineAllowance allowance; // what the line can have brought
     bool sleeps_through_records = false; // the transport wakes the reader per byte
 
     // A program that ends with a port still open must not end in std::terminate: stop the reader.
@@ -77,7 +90,16 @@ void mark_hung_up(Port& p) {
     }
 }
 
+// Bytes from the port into the receive queue: those beyond what the line can have carried are an
+// overrun, those beyond the queue's room an overflow; both are lost and reported.
 void push_bytes(Port& p, const uint8_t* data, size_t n) {
+    const size_t carried = p.allowance.take(n);
+    if (carried < n) {
+        p.errors |= CE_OVERRUN;
+        p.taken.fetch_add(n - carried);
+        p.lost.fetch_add(n - carried);
+        n = carried;
+    }
     size_t cap = p.rx.size();
     // Once the queue is full the rest is lost: the probe sees what went in.
     pixel_probe::received(data, std::min(n, cap - p.count));
@@ -85,6 +107,7 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
         if (p.count == cap) {
             p.errors |= CE_RXOVER; // queue full: the byte is lost, as on the wire
             p.taken.fetch_add(1);
+            p.lost.fetch_add(1);
             continue;
         }
         p.rx[(p.head + p.count) % cap] = data[i];
@@ -132,11 +155,32 @@ ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
     return {false, after(std::min(sleep_ns, tick_ns))};
 }
 
+// One wake's reading: at most kReadPerWake bytes, queued as they come. Returns whether bytes came;
+// flood: the port had more than the bound and it was more than the line carries, or commands only.
+bool read_port(Port& p, std::vector<uint8_t>& data, bool& flood) {
+    std::lock_guard<std::mutex> order(p.receive_order);
+    size_t read = 0, lost_before = p.lost.load(), data_bytes = 0;
+    bool got_bytes = false;
+    while (read < kReadPerWake) {
+        data.clear();
+        const Transport::Received got = p.transport->receive(std::min<size_t>(512, kReadPerWake - read), data);
+        std::lock_guard<std::mutex> lock(p.m);
+        if (got.ended) mark_hung_up(p);
+        if (got.bytes == 0) break;
+        push_bytes(p, data.data(), data.size());
+        got_bytes = true;
+        read += got.bytes;
+        data_bytes += data.size();
+    }
+    flood = read >= kReadPerWake && (p.lost.load() > lost_before || data_bytes == 0);
+    return got_bytes;
+}
+
 void reader_loop(Port* pp, int id) {
     Port& p = *pp;
     Transport& transport = *p.transport;
     std::vector<uint8_t> data;
-    bool got_bytes = false, posted = false;
+    bool got_bytes = false, posted = false, flood = false, answers_wait = false;
     while (!p.stop.load()) {
         ReaderWait wait;
         bool listen;
@@ -145,7 +189,9 @@ void reader_loop(Port* pp, int id) {
             listen = !p.hung_up.load();
             wait = next_wait(p, got_bytes, posted);
         }
-        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {listen && wait.device ? transport.fd() : -1, POLLIN, 0}};
+        if (flood) wait = {false, timespec{0, long(kFloodPauseMs) * 1000000}};
+        const short events = short((listen && wait.device ? POLLIN : 0) | (listen && answers_wait ? POLLOUT : 0));
+        pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {events ? transport.fd() : -1, events, 0}};
         int r = ppoll(fds, 2, &wait.time, nullptr);
         p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
@@ -156,26 +202,16 @@ void reader_loop(Port* pp, int id) {
         }
         HWND post_to = 0;
         bool idle_wake = false;
-        got_bytes = false;
+        got_bytes = flood = false;
+        // Every wake collects what the port holds: a reader that slept did not watch it.
+        if (listen) got_bytes = read_port(p, data, flood);
+        answers_wait = listen && !transport.send_answers();
         {
             std::lock_guard<std::mutex> lock(p.m);
-            // Every wake collects what the device holds: a reader that slept did not watch it.
             if (listen) {
-                // Read under the lock so that a flush of the queue cannot miss bytes in flight.
-                for (;;) {
-                    data.clear();
-                    Transport::Received got = transport.receive(512, data);
-                    if (got == Transport::Received::Bytes) {
-                        push_bytes(p, data.data(), data.size());
-                        got_bytes = true;
-                        continue;
-                    }
-                    if (got == Transport::Received::Ended) mark_hung_up(p);
-                    break;
-                }
                 // The other side closed or the device failed: nothing more will come.
                 if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) mark_hung_up(p);
-                idle_wake = fds[1].revents && !got_bytes && !p.hung_up.load();
+                idle_wake = (fds[1].revents & ~POLLOUT) && !got_bytes && !p.hung_up.load();
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
@@ -211,10 +247,12 @@ int start_port(Port& p, int n, std::unique_ptr<Transport> transport, uint16_t rx
     p.armed = false;
     p.reader_needs_read = false;
     p.line = p.transport->line();
+    p.allowance = wire::LineAllowance(wire::kSteadyClock, p.line, rx_queue_size);
     p.sleeps_through_records = p.transport->wakes_per_byte();
     p.stop.store(false);
     p.wakeups.store(0);
     p.taken.store(0);
+    p.lost.store(0);
     p.open = true;
     p.reader = std::thread(reader_loop, &p, n);
     return n;
@@ -249,7 +287,10 @@ int set_comm_state(const DCB* dcb) {
     const wire::Line line{dcb->BaudRate, dcb->ByteSize, dcb->Parity, dcb->StopBits};
     int result = p->transport->set_line(line);
     std::lock_guard<std::mutex> lock(p->m);
-    if (result == 0) p->line = line;
+    if (result == 0) {
+        p->line = line;
+        p->allowance.set_line(line);
+    }
     else if (result == IE_HARDWARE) mark_hung_up(*p);
     else if (p->hung_up.load()) result = IE_HARDWARE;
     return result;
@@ -314,12 +355,15 @@ int wait_transmit_empty(int id, uint32_t timeout_ms) {
 int flush_comm(int id, int queue) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;
-    std::lock_guard<std::mutex> lock(p->m);
-    p->transport->purge(queue);
-    if (queue != 0) {
-        p->taken.fetch_add(p->count);
-        p->head = p->count = 0;
+    if (queue == 0) {
+        p->transport->purge(0);
+        return 0;
     }
+    std::lock_guard<std::mutex> order(p->receive_order);
+    p->transport->purge(1);
+    std::lock_guard<std::mutex> lock(p->m);
+    p->taken.fetch_add(p->count);
+    p->head = p->count = 0;
     return 0;
 }
 
@@ -354,6 +398,11 @@ uint64_t reader_wakeups(int id) {
 uint64_t bytes_taken(int id) {
     Port* p = port_of(id);
     return p ? p->taken.load() : 0;
+}
+
+uint64_t bytes_lost(int id) {
+    Port* p = port_of(id);
+    return p ? p->lost.load() : 0;
 }
 
 int close_comm(int id) {

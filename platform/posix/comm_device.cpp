@@ -148,12 +148,12 @@ public:
         const size_t had = data.size();
         data.resize(had + max);
         for (;;) {
-            ssize_t n = read(fd_, data.data() + had, max);
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = read(fd_, data.data() + had, max);
+            const int error = n < 0 ? errno : 0;
+            if (error == EINTR) continue;
             data.resize(had + size_t(std::max<ssize_t>(n, 0)));
-            if (n > 0) return Received::Bytes;
-            if (n < 0 && errno != EAGAIN) return Received::Ended; // EIO: the device is gone
-            return Received::Nothing;
+            if (n > 0) return {size_t(n), false};
+            return {0, n < 0 && error != EAGAIN}; // EIO: the device is gone
         }
     }
 

@@ -174,15 +174,34 @@ public:
     Received receive(size_t max, std::vector<uint8_t>& data) override {
         uint8_t buf[512];
         for (;;) {
-            ssize_t n = recv(fd_, buf, std::min(max, sizeof buf), 0);
-            if (n < 0 && errno == EINTR) continue;
+            const ssize_t n = recv(fd_, buf, std::min(max, sizeof buf), 0);
+            const int error = n < 0 ? errno : 0;
+            if (error == EINTR) continue;
             if (n > 0) {
                 decode(buf, size_t(n), data);
-                return Received::Bytes;
+                return {size_t(n), false};
             }
-            if (n < 0 && errno == EAGAIN) return Received::Nothing;
-            return Received::Ended; // the server closed the connection, or it failed
+            return {0, error != EAGAIN}; // the server closed the connection, or it failed
         }
+    }
+
+    // The reader's answers go out between the program's writes, never in the middle of one.
+    bool send_answers() override {
+        if (replies_.empty() && !answers_waiting_.load()) return true;
+        std::unique_lock<std::mutex> lock(write_mutex_, std::try_to_lock);
+        if (!lock) return false; // the program is writing: after it
+        take_replies();
+        size_t at = 0;
+        while (at < answers_.size()) {
+            const ssize_t w = ::send(fd_, answers_.data() + at, answers_.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (w > 0) at += size_t(w);
+            else if (w < 0 && errno == EINTR) continue;
+            else if (w < 0 && errno == EAGAIN) break;
+            else at = answers_.size(); // the connection failed: the next read or write tells
+        }
+        answers_.erase(answers_.begin(), answers_.begin() + long(at));
+        answers_waiting_.store(!answers_.empty());
+        return answers_.empty();
     }
 
     // The opening negotiation, until the deadline (on the monotonic clock); false when the server
@@ -200,32 +219,66 @@ public:
             ssize_t n = r > 0 ? recv(fd_, buf, sizeof buf, 0) : -1;
             if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return false;
             if (n > 0) decode(buf, size_t(n), ignored);
+            if (!send_replies()) return false;
         }
         return true;
     }
 
 private:
-    // Received bytes: data appended to out, the server's negotiation answered.
+    // Received bytes: data appended to out, the answers to the server's negotiation collected. A
+    // server that asks without end and does not read gets no more answers than the bound holds.
     void decode(const uint8_t* in, size_t n, std::vector<uint8_t>& out) {
-        std::vector<telnet::Command> commands;
-        decoder_.feed(in, n, out, commands);
-        for (const telnet::Command& c : commands) {
+        commands_.clear();
+        decoder_.feed(in, n, out, commands_);
+        for (const telnet::Command& c : commands_) {
             if (c.verb == telnet::SB) continue; // acknowledgements and notifications: nothing to do
             std::vector<uint8_t> reply = negotiator_.answer(c);
-            if (!reply.empty()) send(reply);
+            if (!reply.empty() && replies_.size() + reply.size() <= kAnswerBound)
+                replies_.insert(replies_.end(), reply.begin(), reply.end());
         }
     }
 
-    // The reader answers negotiations while the program writes.
+    // The reader's collected answers join those waiting to go out. Called under write_mutex_.
+    void take_replies() {
+        if (answers_.size() + replies_.size() <= kAnswerBound)
+            answers_.insert(answers_.end(), replies_.begin(), replies_.end());
+        replies_.clear();
+    }
+
+    // While opening, before the reader runs: the answers go out at once.
+    bool send_replies() {
+        {
+            std::lock_guard<std::mutex> lock(write_mutex_);
+            take_replies();
+        }
+        return send({});
+    }
+
+    // The program's commands and data, after the answers that wait; false when the connection
+    // failed.
     bool send(const std::vector<uint8_t>& bytes) {
         std::lock_guard<std::mutex> lock(write_mutex_);
+        if (!answers_.empty()) {
+            if (!write_all(fd_, answers_.data(), answers_.size())) return false;
+            answers_.clear();
+            answers_waiting_.store(false);
+        }
         return write_all(fd_, bytes.data(), bytes.size());
     }
 
+    // Answers kept at most, those collected and those waiting each.
+    static constexpr size_t kAnswerBound = 4096;
+
     int fd_;
+    // The reader's: the decoder, the negotiation and the answers it has collected.
     telnet::Decoder decoder_;
+    std::vector<telnet::Command> commands_;
     telnet::Negotiator negotiator_{telnet::Negotiator::Role::Client};
+    std::vector<uint8_t> replies_;
+    // The answers that wait to go out, between the program's writes.
     std::mutex write_mutex_;
+    std::vector<uint8_t> answers_;
+    std::atomic<bool> answers_waiting_{false};
     // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
     // count, so the driver keeps time itself.
     wire::Transmitter tx_;

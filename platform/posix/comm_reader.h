@@ -19,4 +19,8 @@ uint64_t reader_wakeups(int id);
 // on it for the program to have taken in what the other side sent.
 uint64_t bytes_taken(int id);
 
+// How many of those were lost: to a full receive queue (CE_RXOVER) or beyond what the line can
+// carry at its rate (CE_OVERRUN).
+uint64_t bytes_lost(int id);
+
 } // namespace comm

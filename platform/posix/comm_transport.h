@@ -45,11 +45,14 @@ public:
     virtual int set_dtr(bool on) = 0;
 
     // The reader's side. Takes at most max bytes from the descriptor without waiting and appends
-    // the data among them to data.
-    enum class Received { Bytes, Nothing, Ended }; // Ended: the other side hung up or failed
+    // the data among them to data (a network port's commands are not data).
+    struct Received {
+        size_t bytes = 0;   // taken from the descriptor; 0: nothing there now
+        bool ended = false; // the other side hung up or failed: nothing more will come
+    };
     virtual Received receive(size_t max, std::vector<uint8_t>& data) = 0;
-    // Sends what the transport answers by itself (a network port's negotiation) without waiting;
-    // true when nothing is left to send.
+    // Sends what the transport answers by itself (a network port's negotiation) as far as the
+    // descriptor takes it without waiting; true when nothing is left to send.
     virtual bool send_answers() { return true; }
 };
 

@@ -55,4 +55,30 @@ bool Transmitter::wait_queue_empty(uint32_t timeout_ms) const {
 
 void Transmitter::wait_idle(uint32_t timeout_ms) const { sleep_until(wire_free_at_, timeout_ms); }
 
+LineAllowance::LineAllowance(const Clock& clock, const Line& line, size_t store)
+    : clock_(clock), line_(line), store_(store), at_(clock.now()) {
+    chars_ = capacity();
+}
+
+double LineAllowance::capacity() const { return std::max(double(store_), 1.0 / char_seconds(line_)); }
+
+void LineAllowance::refill() {
+    const double now = clock_.now();
+    chars_ = std::min(capacity(), chars_ + std::max(0.0, now - at_) / char_seconds(line_));
+    at_ = now;
+}
+
+void LineAllowance::set_line(const Line& line) {
+    refill();
+    line_ = line;
+    chars_ = std::min(chars_, capacity());
+}
+
+size_t LineAllowance::take(size_t n) {
+    refill();
+    const size_t carried = std::min(n, size_t(chars_));
+    chars_ -= double(carried);
+    return carried;
+}
+
 } // namespace comm::wire

@@ -63,4 +63,29 @@ private:
     double wire_free_at_ = 0; // on clock_: the last byte's stop bit is out
 };
 
+// How many characters a line can have brought: no more than its rate carries, with a store for
+// those that come together (a network port's packets, a reader woken late). A port that brings
+// more (a server or a pty that sends without pause) is not a line at that rate: the rest is an
+// overrun.
+class LineAllowance {
+public:
+    LineAllowance() = default;
+    // Full from now on; `store` characters at least, or a second of the line if that is more.
+    LineAllowance(const Clock& clock, const Line& line, size_t store);
+    // What came up to now counts at the old rate.
+    void set_line(const Line& line);
+    // Of n characters arriving now, how many the line can have carried.
+    size_t take(size_t n);
+
+private:
+    void refill();
+    double capacity() const;
+
+    Clock clock_{};
+    Line line_;
+    size_t store_ = 0;
+    double chars_ = 0; // what the line may still bring at once
+    double at_ = 0;    // chars_ counted up to this moment
+};
+
 } // namespace comm::wire
