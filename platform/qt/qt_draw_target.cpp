@@ -313,6 +313,7 @@ QRect ImageTarget::changed_by_fill(const QRect& r, QRgb color) {
     if (area.isEmpty()) return QRect();
     const QRgb want = color | 0xFF000000u;
     if (!solid_) return differing(area, want);
+    solid_->check(*image_);
     QRect changed;
     for (const QRect& part : solid_->unknown(area, want)) changed |= differing(part, want);
     return changed;
