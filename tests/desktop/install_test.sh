@@ -20,7 +20,10 @@ need() { # a tool a check needs; scripts/deps.sh installs it
 
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log" >&2; exit 1; }
 
-for f in bin/KIV1APP bin/meterlab bin/kivsetup bin/kivtool bin/kivunit \
+for f in bin/KIV1APP bin/meterlab bin/kivsetup bin/kivtool bin/kivunit bin/kivmon \
+         lib/systemd/system/kivmon@.service lib/sysusers.d/kivmon.conf \
+         share/kiv1/monitoring/kivmon_rules.yml share/kiv1/monitoring/prometheus.yml \
+         share/kiv1/monitoring/kivmon-example.conf share/man/man1/kivmon.1.gz \
          libexec/kiv1/disk/kivsetup libexec/kiv1/disk/KIV1APP.E__ libexec/kiv1/disk/KIV1.H__ \
          share/kiv1/KIV1.HLP share/kiv1/level16.dsk \
          share/applications/org.kiv1.kiv1app.desktop share/applications/org.kiv1.meterlab.desktop \
@@ -41,9 +44,9 @@ cmp -s "$prefix/libexec/kiv1/disk/KIV1APP.E__" "$prefix/bin/KIV1APP" || fail "th
 cmp -s "$prefix/libexec/kiv1/disk/KIV1.H__" "$source/resources/help/KIV1.HLP" || fail "the disk's KIV1.H__ is not the help file"
 
 # The installed programs, without a display or settings.
-for p in KIV1APP meterlab kivsetup kivtool kivunit; do
+for p in KIV1APP meterlab kivsetup kivtool kivunit kivmon; do
   out=$(env -i HOME="$tmp/home" "$prefix/bin/$p" --version 2>&1) || fail "$p --version: $out"
-  [[ $out == "$p (KIV-1) "* ]] || fail "$p --version prints \"$out\""
+  [[ $out =~ ^$p(\ \(KIV-1\))?\ 1\. ]] || fail "$p --version prints \"$out\""
 done
 out=$("$prefix/bin/kivtool" check "$source/tests/analyser/data/recording.erl" 2>&1) || fail "installed kivtool check: $out"
 
