@@ -73,6 +73,9 @@ int STATISTICS(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         MoveCenter(hDlg);
+        // The fields take no more than the recording keeps: what is typed is what is stored.
+        user::limit_dlg_item_text(hDlg, IDC_TITLE, kTextPlace);
+        user::limit_dlg_item_text(hDlg, IDC_SOURCE, kTextPlace);
         show_statistics(hDlg);
         return 1;
     case WM_COMMAND:

@@ -110,8 +110,9 @@ void info_lines(const ChBitsWindowState& w, std::string (&text)[CB_INFO_LINES], 
     text[11] = t;
     for (const CsVerdict& v : pair)
         if (v.fault) {
-            text[12] = v.check + ", " + v.where + ": " + v.text;
-            fg[11] = fg[12] = kRed;
+            text[12] = v.check + ", " + v.where + ":"; // two lines: the reason is long
+            text[13] = "  " + v.text;
+            fg[11] = fg[12] = fg[13] = kRed;
             break;
         }
 }

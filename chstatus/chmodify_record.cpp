@@ -28,13 +28,8 @@ int16_t ChModify_RecByte(ChModifyParser& p, uint8_t b, ChModifyRecord* record) {
             }
         }
     } else if (pos == 97) {
-        if (nibble != 0) {
-            if (p.ErCt < 3) ++p.ErCt;
-            if (p.ErCt >= 2) p.Error = nibble;
-        } else {
-            if (p.ErCt > 0) --p.ErCt;
-            if (p.ErCt < 2) p.Error = 0;
-        }
+        // Debounce: two erroneous records show the code, two clean ones clear it.
+        debounce_status(p.ErCt, p.Error, nibble, nibble != 0, StatusDebounce{3, 2, 2});
     } else if (pos == 98) {
         if (!f.accepted) return 0;
         if (record) {

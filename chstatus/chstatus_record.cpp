@@ -32,13 +32,7 @@ int16_t ChStatus_RecByte(ChStatusParser& p, uint8_t b, ChStatusRecord* record) {
         p.count = (uint32_t(nibble) << 28) + p.count / 16;
     } else if (pos == 201) {
         // Debounce: three erroneous records in a row show the code, two clean ones clear it.
-        if (nibble != 0) {
-            if (p.ErCt < 3) ++p.ErCt;
-            if (p.ErCt == 3) p.Error = nibble;
-        } else {
-            if (p.ErCt > 0) --p.ErCt;
-            if (p.ErCt < 2) p.Error = 0;
-        }
+        debounce_status(p.ErCt, p.Error, nibble, nibble != 0, StatusDebounce{3, 3, 2});
     } else if (pos == 202) {
         if (!f.accepted) return 0;
         if (p.count == 0) p.count = 1;

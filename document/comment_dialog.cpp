@@ -49,6 +49,8 @@ int COMMENT(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
         char name[32] = {};
         FunctName(name);
         user::set_dlg_item_text(hDlg, IDC_FUNCTION, name);
+        // The field takes no more than the comment keeps (a line end counts as its CR LF).
+        user::limit_dlg_item_text(hDlg, IDC_NOTES, kTextPlace);
         if (comment_slot() < kFunctionCount)
             user::set_dlg_item_text(hDlg, IDC_NOTES, program.Comments[comment_slot()]);
         return 1;

@@ -8,6 +8,7 @@
 #include "document/function_facts.h"
 #include "platform/commdlg.h"
 #include "platform/kernel.h"
+#include "platform/posix/regular_file.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 
@@ -18,6 +19,7 @@
 #include <iterator>
 #include <memory>
 #include <strings.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,31 +60,22 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens path for reading, telling the user why when it cannot be opened (a directory opens but
-// cannot be read). A path too long to keep would send the next Save elsewhere.
+// Opens path for reading, telling the user why when it cannot be opened. A path too long to keep would send the next Save elsewhere.
 File open_for_reading(HWND hWnd, const std::string& path) {
     if (path.size() >= sizeof files.CurPathName) {
         warn(hWnd, "read", path, ENAMETOOLONG);
         return nullptr;
     }
-    // A FIFO would block the program until someone writes to it, a device could be read for ever:
-    // only regular files (and directories, told below by their read error) are opened.
-    std::error_code status_error;
-    const auto type = std::filesystem::status(path, status_error).type();
-    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::directory &&
-        type != std::filesystem::file_type::not_found && !status_error) {
-        warn_because(hWnd, "read", path, "Not a regular file");
-        return nullptr;
+    // A FIFO would block the program until someone writes to it, a device could be read for ever,
+    // a directory cannot be read: only a regular file is opened, and the open never waits.
+    std::string why;
+    const int fd = regular_file::open_for_reading(path, why);
+    File f(fd < 0 ? nullptr : fdopen(fd, "rb"));
+    if (fd >= 0 && !f) {
+        why = std::strerror(errno);
+        close(fd);
     }
-    File f(std::fopen(path.c_str(), "rb"));
-    int error = errno;
-    if (f && std::fgetc(f.get()) == EOF && std::ferror(f.get())) {
-        error = errno;
-        f.reset();
-    } else if (f) {
-        std::rewind(f.get());
-    }
-    if (!f) warn(hWnd, "read", path, error);
+    if (!f) warn_because(hWnd, "read", path, why.c_str());
     return f;
 }
 

@@ -162,7 +162,7 @@ OptionsResult parse_options(const std::vector<std::string>& args, MonitorOptions
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return OptionsResult::Help;
-        if (a == "--version") return OptionsResult::Version;
+        if (a == "--version" || a == "-V") return OptionsResult::Version;
         if (a.rfind("--", 0) != 0) {
             fail(error, "unexpected argument \"" + a + "\"");
             return OptionsResult::Error;

@@ -56,14 +56,9 @@ void overload_update(LevelMeterState& s, const MeterParams& p) {
 }
 
 void status_update(LevelMeterState& s, uint8_t code) {
-    // byte 25: status code of the receiver; 0 and 4 mean no error
-    if (code != 0 && code != 4) {
-        if (s.ErCt < 10) ++s.ErCt;
-        if (s.ErCt > 5) s.Error = code;
-    } else {
-        if (s.ErCt > 0) --s.ErCt;
-        if (s.ErCt < 5) s.Error = 0;
-    }
+    // byte 25: status code of the receiver; 0 and 4 mean no error. Six erroneous records show the
+    // code, a count below 5 clears it.
+    debounce_status(s.ErCt, s.Error, code, code != 0 && code != 4, StatusDebounce{10, 6, 5});
 }
 
 bool error_shown(const LevelMeterState& s, const MeterParams& p) {

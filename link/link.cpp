@@ -2,12 +2,11 @@
 // closing with a reset, and the idle program.
 #include "link/link.h"
 
-#include "base/program.h"
 #include "base/settings.h"
 #include "link/images.h"
+#include "link/no_data.h"
 #include "platform/comm.h"
 #include "platform/kernel.h"
-#include "platform/user.h"
 
 #include <cstdio>
 
@@ -29,10 +28,6 @@ int16_t open_port() {
 }
 
 } // namespace
-
-const char* const kPortNotAvailableText =
-    "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
-const char* const kNoResponseText = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
 
 void set_port_mode(const char* rate_and_format) {
     char mode[32];
@@ -59,11 +54,6 @@ bool answer_arrived() {
         if (now - start >= kAnswerMs) return false;
         kernel::wait_ticks(now, 1);
     }
-}
-
-void link_warning(HWND hWnd, const char* text) {
-    user::message_beep(MB_ICONEXCLAMATION);
-    user::message_box(hWnd, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void reset_link_state() {
@@ -159,25 +149,8 @@ bool Boot_Tries(const FunctionLink& link) {
     return false;
 }
 
-int16_t StartCom(HWND hWnd, const FunctionLink& link) {
-    if (!Open_Port()) {
-        link_warning(hWnd, kPortNotAvailableText);
-        return 1;
-    }
-    if (Boot_Tries(link)) {
-        comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
-        comm::get_comm_error(serial_link.idComDev, nullptr);
-        Watchdog_Feed();
-        serial_link.RS232activ = 1;
-        return 0;
-    }
-    EndComm();
-    BootIdle();
-    link_warning(hWnd, kNoResponseText);
-    return 2;
-}
-
 void EndComm() {
+    NoData_LinkDown();
     if (serial_link.idComDev == -1) return;
     serial_link.RS232activ = 0;
     reset();

@@ -45,6 +45,22 @@ inline FramedByte frame_byte(RecordFrame& f, uint8_t b, const RecordLayout& layo
     return r;
 }
 
+// The unit's status code, debounced: ErCt counts erroneous records up to max and clean ones down
+// to 0; Error takes the code once ErCt reaches show_at and is cleared once it falls below
+// clear_below. Each function names its thresholds.
+struct StatusDebounce {
+    uint8_t max, show_at, clear_below;
+};
+inline void debounce_status(uint8_t& ErCt, uint8_t& Error, uint8_t code, bool erroneous, const StatusDebounce& d) {
+    if (erroneous) {
+        if (ErCt < d.max) ++ErCt;
+        if (ErCt >= d.show_at) Error = code;
+    } else {
+        if (ErCt > 0) --ErCt;
+        if (ErCt < d.clear_below) Error = 0;
+    }
+}
+
 // A value of several nibbles arrives least significant nibble first: each byte's nibble is
 // shifted in from the top (a stray high nibble falls off).
 inline uint16_t shift_in_nibble(uint16_t field, uint8_t b) {

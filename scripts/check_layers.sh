@@ -20,11 +20,12 @@ declare -A allowed=(
   [shell]="$below_functions meters chstatus analyser shell"
   [meterlab]="platform resources base link meters meterlab"
   [installer]="platform resources installer"
-  # kivtool reads and writes the functions' files; it has no window, so no shell.
-  [tools]="$below_functions meters chstatus analyser kivmon tools"
+  # kivtool reads and writes the files of two functions; it has no window, so no shell.
+  [tools]="$below_functions chstatus analyser kivmon tools"
   # kivmon records with the analyser's record parser and files, without a window.
   [kivmon]="$below_functions meters analyser kivmon"
   [unit]="platform link meterlab unit" # pure headers: telnet framing, program layouts
+  [desktop]="platform resources desktop" # the icons are drawn from the program's icon
 )
 
 status=0

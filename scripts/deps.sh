@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, when they are missing.
+# scripts/deps.sh --package also installs what making the Debian package needs.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,9 @@ packages=(
   libcups2-dev cups-daemon cups-client
   clang libclang-rt-14-dev
   prometheus-cpp-dev prometheus qt6-svg-dev
+  appstream shared-mime-info libglib2.0-bin groff-base
 )
+[ "${1:-}" = --package ] && packages+=(dpkg-dev lintian file)
 
 missing=()
 for p in "${packages[@]}"; do

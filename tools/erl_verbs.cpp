@@ -4,8 +4,10 @@
 #include "analyser/erl_data.h"
 #include "analyser/statistics_text.h"
 #include "base/program.h"
+#include "kivmon/events.h"
 #include "platform/core/ansi_text.h"
 #include "platform/posix/regular_file.h"
+#include "tools/recording_time.h"
 #include "tools/verbs.h"
 
 #include <cerrno>
@@ -131,14 +133,17 @@ std::string dbfs(uint16_t level) {
 int csv(int argc, char** argv) {
     Loaded f;
     if (int status = load_recording(argc, argv, "csv", &f)) return status;
+    // The clock time of each second, when the recording's start is known.
+    std::time_t start = 0;
+    const bool timed = recording_start(argv[0], analyser.DateTime, &start);
     std::printf("time,left_dbfs,right_dbfs");
     for (const char* key : kErrorKeys) std::printf(",%s", key);
-    std::printf("\n");
+    std::printf(",utc\n");
     for (int step = 0; step < analyser.Term; ++step) {
         std::printf("%s,%s,%s", Term_Text(uint16_t(step)).c_str(), dbfs(step_level_l(step)).c_str(),
                     dbfs(step_level_r(step)).c_str());
         for (int bit = 0; bit < kErrorBits; ++bit) std::printf(",%d", (step_flags(step) >> bit) & 1);
-        std::printf("\n");
+        std::printf(",%s\n", timed ? iso_time(start + step).c_str() : "");
     }
     return 0;
 }
@@ -215,9 +220,14 @@ int check(int argc, char** argv) {
 
 } // namespace
 
+int Load_Recording(int argc, char** argv, const char* verb) {
+    Loaded f;
+    return load_recording(argc, argv, verb, &f);
+}
+
 const KivtoolVerb kErlVerbs[] = {
     {"info", "FILE.erl", "the recording's texts, term, maximum levels and error counts", info},
-    {"csv", "FILE.erl", "one line per second: time, left and right level in dBFS, the seven error flags", csv},
+    {"csv", "FILE.erl", "one line per second: time, left and right level in dBFS, the seven error flags, the UTC time", csv},
     {"json", "FILE.erl", "the recording's texts, statistics and steps as JSON", json},
     {"check", "FILE.erl", "whether the file is well formed; exits 1 with the reason when not", check},
     {nullptr, nullptr, nullptr, nullptr},

@@ -8,7 +8,7 @@
 
 namespace {
 
-const KivtoolVerb* const kGroups[] = {kErlVerbs, kCstVerbs, kCheckVerbs};
+const KivtoolVerb* const kGroups[] = {kErlVerbs, kMonitorVerbs, kCstVerbs, kCheckVerbs};
 
 void print_usage(std::FILE* to) {
     std::fputs("usage: kivtool VERB ARGUMENTS\n       kivtool --help | --version\n\n", to);

@@ -13,3 +13,8 @@ struct KivtoolVerb {
 extern const KivtoolVerb kErlVerbs[];
 extern const KivtoolVerb kCstVerbs[];
 extern const KivtoolVerb kCheckVerbs[];
+extern const KivtoolVerb kMonitorVerbs[];
+
+// Loads the one recording (argv[0]) of a verb into the recording state: 0 when it is loaded and
+// well formed, else the exit code, the reason told.
+int Load_Recording(int argc, char** argv, const char* verb);

@@ -213,6 +213,9 @@ void init_application(int argc, char** argv) {
     // than sending the few thousand pixels a record changes. Whoever sets the variable decides.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     s.app = new QApplication(s.argc, s.argv.data());
+    // The desktop entry that belongs to the windows (org.kiv1.kiv1app.desktop for KIV1APP): a
+    // Wayland desktop finds the program's name and icon by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.kiv1.") + QCoreApplication::applicationName().toLower());
     // QApplication takes the user's locale for the C library too; numbers the program prints
     // ("%.1f", "%.2f") and reads back keep the decimal point whatever the desktop language.
     std::setlocale(LC_NUMERIC, "C");

@@ -3,6 +3,8 @@
 
 #include "tests/tool_run.h"
 
+#include <cstdlib>
+
 namespace {
 
 class Kivtool : public FileTest {};
@@ -32,14 +34,20 @@ TEST_F(Kivtool, InfoPrintsTheStatisticsDialogsFigures) {
 }
 
 TEST_F(Kivtool, CsvHasOneLinePerStepWithEmptyLevelsForNoData) {
+    // The clock time comes from the date and time text, the local time of the recording's start.
+    const char* tz = std::getenv("TZ");
+    const std::string saved = tz ? tz : "";
+    setenv("TZ", "UTC", 1);
     ToolRun r = kivtool("csv " + std::string(KIV_TEST_DATA) + "/recording.erl");
+    if (tz) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "time,left_dbfs,right_dbfs,no_lock,biphase,parity,crc,validity,over_left,over_right\n"
-                     "0:00:00,-10.000,-10.500,1,0,0,0,0,0,0\n"
-                     "0:00:01,,,0,0,0,0,0,0,0\n"
-                     "0:00:02,0.000,-0.075,0,0,0,0,0,1,1\n"
-                     "0:00:03,,,0,0,0,0,0,0,0\n"
-                     "0:00:04,-30.000,-29.500,0,1,1,1,1,0,0\n");
+    EXPECT_EQ(r.out, "time,left_dbfs,right_dbfs,no_lock,biphase,parity,crc,validity,over_left,over_right,utc\n"
+                     "0:00:00,-10.000,-10.500,1,0,0,0,0,0,0,1996-03-05T09:07:00Z\n"
+                     "0:00:01,,,0,0,0,0,0,0,0,1996-03-05T09:07:01Z\n"
+                     "0:00:02,0.000,-0.075,0,0,0,0,0,1,1,1996-03-05T09:07:02Z\n"
+                     "0:00:03,,,0,0,0,0,0,0,0,1996-03-05T09:07:03Z\n"
+                     "0:00:04,-30.000,-29.500,0,1,1,1,1,0,0,1996-03-05T09:07:04Z\n");
 }
 
 TEST_F(Kivtool, JsonCarriesTextsStatisticsAndSteps) {

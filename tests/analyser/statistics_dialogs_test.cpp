@@ -178,4 +178,34 @@ TEST_F(StatisticsDialogs, TextsAreTakenUpTo255Characters) {
     EXPECT_EQ(std::string(analyser.Source), std::string(255, 's'));
 }
 
+// Each text field takes no more than is kept, so that what the field shows is what OK stores; a
+// line end of the comment counts as its CR LF and is not split.
+TEST_F(StatisticsDialogs, EachTextFieldTakesWhatIsKept) {
+    const std::string a254(254, 'a');
+    struct Case {
+        const char* dialog;
+        DLGPROC proc;
+        uint16_t field;
+        std::string typed, shown;
+    } cases[] = {
+        {"STATISTICSBOX", STATISTICS, IDC_TITLE, std::string(4000, 't'), std::string(255, 't')},
+        {"STATISTICSBOX", STATISTICS, IDC_SOURCE, std::string(300, 's'), std::string(255, 's')},
+        {"COMMENTBOX", COMMENT, IDC_NOTES, std::string(300, 'c'), std::string(255, 'c')},
+        {"COMMENTBOX", COMMENT, IDC_NOTES, a254 + "\r\nb", a254},
+        {"COMMENTBOX", COMMENT, IDC_NOTES, "two\r\nlines", "two\r\nlines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + " " + std::to_string(c.field) + " " + std::to_string(c.typed.size()));
+        std::string shown;
+        run(c.dialog, c.proc, [&](HWND d) {
+            headless::type(d, c.field, c.typed.c_str());
+            shown = text_of(d, c.field);
+            headless::press(d, IDOK);
+        });
+        EXPECT_EQ(shown, c.shown);
+    }
+    EXPECT_EQ(std::string(analyser.Title), std::string(255, 't'));
+    EXPECT_STREQ(program.Comments[FUNC_ANALYSER], "two\r\nlines");
+}
+
 } // namespace

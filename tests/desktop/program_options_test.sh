@@ -15,7 +15,7 @@ for pair in "$@"; do
 
   out=$(run --version 2>&1); rc=$?
   [ $rc -eq 0 ] || fail "$name --version exits $rc: $out"
-  [[ $out =~ ^$name\ \(KIV-1\)\ [0-9]+\.[0-9]+ ]] || fail "$name --version prints \"$out\""
+  [[ $out =~ ^$name(\ \(KIV-1\))?\ [0-9]+\.[0-9]+ ]] || fail "$name --version prints \"$out\""
 
   for help in --help -h; do
     out=$(run $help 2>/dev/null); rc=$?

@@ -108,6 +108,19 @@ files)
   stop_monitor
   check_every_step
   grep -q '"event":"stop"' "$work/events.jsonl" || fail "no stop event"
+  # kivtool on the recordings: the same events (times from the file's name), the clock time in
+  # the CSV, the pictures.
+  first=$(ls "$out"/studio-*.erl | sort | head -1)
+  "$KIVTOOL" events "$first" >"$work/file_events.jsonl" || fail "kivtool events failed"
+  stamp=$(basename "$first" .erl); stamp=${stamp#studio-}
+  start_iso="${stamp:0:4}-${stamp:4:2}-${stamp:6:2}T${stamp:9:2}:${stamp:11:2}:${stamp:13:2}Z"
+  grep -q '^{"time":"[0-9T:-]*Z","event":"error_start","name":"studio","error":"crc","step":[0-9]*}$' \
+    "$work/file_events.jsonl" || fail "kivtool events: no crc error_start in $first"
+  "$KIVTOOL" csv "$first" | sed -n 2p | grep -q ",$start_iso\$" || fail "kivtool csv: step 0 is not at $start_iso"
+  "$KIVTOOL" plot "$first" -o "$work/plot.png" && "$KIVTOOL" plot "$first" -o "$work/plot.svg" || fail "kivtool plot failed"
+  head -c 8 "$work/plot.png" | od -An -c | grep -q 'P   N   G' || fail "plot.png is no PNG"
+  grep -q '<svg' "$work/plot.svg" || fail "plot.svg is no SVG"
+  "$KIVTOOL" plot "$first" -o "$work/plot.gif" 2>/dev/null && fail "kivtool plot wrote a .gif"
   ;;
 kill9)
   start_unit

@@ -138,6 +138,26 @@ TEST_F(KernelTest, ModulePathIsThisProgram) {
     EXPECT_EQ(kernel::module_directory(), exe.substr(0, exe.rfind('/')));
 }
 
+// A data file is taken from beside the program first, else from the installed data directory
+// relative to it (bin/../share/kiv1); without either, the path beside the program.
+TEST_F(KernelTest, ProgramDataFilesBesideTheProgramOrInTheInstalledDataDirectory) {
+    const std::string program_dir = kernel::module_directory();
+    const std::string name = "data-file-test-" + std::to_string(getpid());
+    const std::string beside = program_dir + "/" + name;
+    const std::string data_dir = program_dir + "/../share/kiv1";
+    const std::string installed = data_dir + "/" + name;
+    EXPECT_EQ(kernel::program_data_file(name), beside);
+    ASSERT_EQ(system(("mkdir -p '" + data_dir + "'").c_str()), 0);
+    std::ofstream(installed) << "x";
+    EXPECT_EQ(kernel::program_data_file(name), installed);
+    std::ofstream(beside) << "x";
+    EXPECT_EQ(kernel::program_data_file(name), beside);
+    unlink(beside.c_str());
+    unlink(installed.c_str());
+    rmdir(data_dir.c_str());
+    rmdir((program_dir + "/../share").c_str());
+}
+
 TEST_F(KernelTest, FakeClockAdvancesThroughWaitsAndWraps) {
     headless::use_fake_clock(0xFFFFFFF0u);
     const uint32_t start = kernel::get_tick_count();

@@ -251,6 +251,39 @@ TEST_F(Dialog, ItemFunctions) {
     EXPECT_EQ(c[3].wParam, 1003);
 }
 
+// A limited edit field refuses what goes beyond its limit, typed or pasted; a line end of a
+// multi-line field counts as its CR LF.
+TEST_F(Dialog, LimitedFieldsTakeNoMoreThanTheirLimit) {
+    std::string line, lines;
+    g_handler = [&](HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_INITDIALOG) {
+            user::limit_dlg_item_text(h, 1000, 5);
+            user::limit_dlg_item_text(h, 1009, 10);
+            return 1;
+        }
+        if (m == WM_COMMAND && w == IDOK) {
+            char buf[64];
+            user::get_dlg_item_text(h, 1000, buf, sizeof buf);
+            line = buf;
+            user::get_dlg_item_text(h, 1009, buf, sizeof buf);
+            lines = buf;
+        }
+        return ends_on_ok_cancel(h, m, w, l);
+    };
+    when_modal<QDialog>([](QDialog* d) {
+        auto* e = d->findChild<QLineEdit*>();
+        auto* m = d->findChild<QPlainTextEdit*>();
+        ASSERT_TRUE(e && m);
+        QTest::keyClicks(e, QStringLiteral("abcdefgh"));
+        m->insertPlainText(QStringLiteral("abcd\nefghij")); // as a paste: 12 characters with the CR LF
+        QTest::keyClicks(m, QStringLiteral("z"));
+        push_button(d, "OK")->click();
+    });
+    EXPECT_EQ(user::dialog_box(0, "TestDlg", TestDlgProc), 11);
+    EXPECT_EQ(line, "abcde");
+    EXPECT_EQ(lines, "abcd\r\nefgh");
+}
+
 TEST_F(Dialog, IsAWindowPlacedInDialogUnits) {
     RECT client{}, after{};
     QRect edit;
