@@ -60,6 +60,7 @@ struct Port {
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
     bool reader_needs_read = false; // the reader waits for the program's read to watch the line
+    bool answer_due = false; // the program sent: it may wait for an answer below the threshold
     wire::Line line;    // the line settings in use
     wire::LineAllowance allowance; // what the line can have brought
     bool sleeps_through_records = false; // the transport wakes the reader per byte
@@ -146,7 +147,9 @@ ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
     // the notification through; try again after a tick.
     if (p.armed && count >= threshold) return {false, true, tick.time};
     const ReaderWait device{true, false, {}};
-    if (threshold <= 1 || char_ns == 0) return device;
+    // After the program sent, what comes may be an answer that it waits for by reading: every
+    // byte goes into the queue as it comes, until the next notification.
+    if (threshold <= 1 || char_ns == 0 || p.answer_due) return device;
     int64_t due; // bytes still to come before the next notification
     if (p.armed) {
         due = threshold - count;
@@ -224,6 +227,7 @@ void reader_loop(Port* pp, int id) {
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
+                p.answer_due = false;
                 post_to = p.notify_wnd;
             }
         }
@@ -255,6 +259,7 @@ int start_port(Port& p, int n, std::unique_ptr<Transport> transport, uint16_t rx
     p.threshold = -1;
     p.armed = false;
     p.reader_needs_read = false;
+    p.answer_due = false;
     p.line = p.transport->line();
     p.allowance = wire::LineAllowance(wire::kSteadyClock, p.line, rx_queue_size);
     p.sleeps_through_records = p.transport->wakes_per_byte();
@@ -310,7 +315,14 @@ int write_comm(int id, const void* data, int count) {
     if (!p) return IE_NOPEN;
     if (count <= 0) return 0;
     int n = p->transport->write(static_cast<const uint8_t*>(data), size_t(count));
-    if (n >= 0) return n;
+    if (n >= 0) {
+        std::lock_guard<std::mutex> lock(p->m);
+        if (!p->answer_due && p->notify_wnd && p->threshold > 1) {
+            p->answer_due = true;
+            wake_reader(*p); // it may be sleeping through a record
+        }
+        return n;
+    }
     std::lock_guard<std::mutex> lock(p->m);
     mark_hung_up(*p);
     return -1;
