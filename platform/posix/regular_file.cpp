@@ -33,6 +33,10 @@ int open_for_reading(const std::string& path, std::string& why) {
     return fd;
 }
 
+namespace {
+
+// Up to max_size bytes of fd into out; false with the system's reason when a read fails. *more:
+// whether bytes are left beyond max_size.
 bool read_bounded(int fd, size_t max_size, std::string& out, bool* more, std::string& why) {
     out.clear();
     if (more) *more = false;
@@ -56,6 +60,8 @@ bool read_bounded(int fd, size_t max_size, std::string& out, bool* more, std::st
         }
     }
 }
+
+} // namespace
 
 bool read_all(const std::string& path, size_t max_size, std::string& out, std::string& why) {
     out.clear();

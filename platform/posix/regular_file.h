@@ -24,8 +24,4 @@ int open_for_reading(const std::string& path, std::string& why);
 // that grows while it is read is never read past the bound.
 bool read_all(const std::string& path, size_t max_size, std::string& out, std::string& why);
 
-// Reads up to max_size bytes from an open descriptor into out (replacing it). false with the
-// system's reason when a read fails; *more tells whether bytes are left beyond max_size.
-bool read_bounded(int fd, size_t max_size, std::string& out, bool* more, std::string& why);
-
 } // namespace regular_file

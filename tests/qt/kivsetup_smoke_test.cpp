@@ -50,17 +50,22 @@ QByteArray read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A home (drive C:, with the Windows directory and the menu folders) and the disk's directory.
+void make_home_and_disk(const QString& home, const QString& disk) {
+    QDir().mkpath(home);
+    QDir().mkpath(disk);
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
+    qputenv("KIV1_WINDIR", QFile::encodeName(home + "/windows"));
+}
+
 TEST(KivSetup, InstallsWithItsDialogProgressWindowAndFinalMessage) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString home = dir.filePath(QStringLiteral("home"));
     const QString disk = dir.filePath(QStringLiteral("disk"));
-    QDir().mkpath(home);
-    QDir().mkpath(disk);
-    qputenv("HOME", home.toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
-    qputenv("KIV1_WINDIR", (home + "/windows").toLocal8Bit());
+    make_home_and_disk(home, disk);
     qputenv("KIV1_PROGMAN_LOG", dir.filePath(QStringLiteral("progman.log")).toLocal8Bit());
     QByteArray program(240000, '\0'), help(3000, 'h');
     for (int i = 0; i < program.size(); ++i) program[i] = char(i * 7 + i / 251);
@@ -118,13 +123,8 @@ TEST(KivSetup, TheTargetFieldHoldsWhatIsInstalled) {
     ASSERT_TRUE(dir.isValid());
     const QString home = dir.filePath(QStringLiteral("home"));
     const QString disk = dir.filePath(QStringLiteral("\u03A9mega\\x/disk"));
-    QDir().mkpath(home);
-    QDir().mkpath(disk);
+    make_home_and_disk(home, disk);
     ASSERT_TRUE(QFileInfo(dir.filePath(QStringLiteral("\u03A9mega\\x"))).isDir()) << "one name with a backslash";
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
-    qputenv("KIV1_WINDIR", (home + "/windows").toUtf8());
     qunsetenv("KIV1_PROGMAN_LOG");
     write(disk + "/KIV1APP.E__", QByteArray(5000, 'p'));
     write(disk + "/KIV1.H__", QByteArray(300, 'h'));
