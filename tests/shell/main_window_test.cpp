@@ -1,5 +1,6 @@
 // The main window: start-up, the menu at load, the option toggles, the command table, help,
 // serial notifications, the screen saver and closing.
+#include "chstatus/chbits_window.h"
 #include "platform/help.h"
 #include "platform/resource.h"
 #include "shell/main_window.h"
@@ -260,6 +261,18 @@ TEST_F(ShellTest, ScreenSaverIsRefusedOnlyWhileTheOptionIsSet) {
 }
 
 // --- Command table ----------------------------------------------------------------------------------
+
+TEST_F(ShellTest, ToolsMenuOpensTheChannelStatusBitsWindowBesideTheMainWindow) {
+    HWND hWnd = start();
+    EXPECT_EQ(headless::command(hWnd, IDM_CSBITS), 0);
+    ASSERT_NE(chbits.hwnd, 0);
+    EXPECT_NE(chbits.hwnd, hWnd);
+    EXPECT_EQ(headless::window_text(chbits.hwnd), "Channel Status Bits");
+    EXPECT_TRUE(headless::is_shown(chbits.hwnd));
+    // Modeless: the main window goes on taking commands while it is open.
+    EXPECT_EQ(headless::command(hWnd, IDM_ALWAYSTOP), 0);
+    EXPECT_EQ(settings.AlwaysTop, 1);
+}
 
 TEST_F(ShellTest, DialogCommandsOpenTheirDialogs) {
     struct Case {
