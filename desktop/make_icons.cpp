@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QList>
 #include <QPolygonF>
 #include <QRectF>
 
@@ -32,8 +31,6 @@ struct Shape {
 };
 using Icon = std::vector<Shape>;
 
-QPolygonF points(std::initializer_list<QPointF> list) { return QPolygonF(QList<QPointF>(list)); }
-
 // The resource's pixels as rectangles, one per run of a colour in a row, scaled by `scale` and
 // moved by (dx, dy).
 Icon picture(double scale = 1, double dx = 0, double dy = 0) {
@@ -55,7 +52,7 @@ Icon picture(double scale = 1, double dx = 0, double dy = 0) {
             while (end < width && row[size_t(end)] == row[size_t(x)]) ++end;
             const QColor colour = palette[row[size_t(x)]];
             if (colour.alpha() > 0)
-                icon.push_back({Shape::Rect, points({QPointF(dx + x * scale, dy + y * scale),
+                icon.push_back({Shape::Rect, QPolygonF({QPointF(dx + x * scale, dy + y * scale),
                                                         QPointF(dx + end * scale, dy + (y + 1) * scale)}),
                                 colour});
             x = end;
@@ -67,15 +64,15 @@ Icon picture(double scale = 1, double dx = 0, double dy = 0) {
 // A sheet with a folded corner, the meter on its lower part and the kind's mark above it.
 Icon document(bool recording) {
     Icon icon;
-    icon.push_back({Shape::Polygon, points({{5, 1}, {21, 1}, {27, 7}, {27, 31}, {5, 31}}), QColor(Qt::white), 0.8});
-    icon.push_back({Shape::Polygon, points({{21, 1}, {21, 7}, {27, 7}}), QColor(0xC0, 0xC0, 0xC0), 0.8});
+    icon.push_back({Shape::Polygon, QPolygonF({{5, 1}, {21, 1}, {27, 7}, {27, 31}, {5, 31}}), QColor(Qt::white), 0.8});
+    icon.push_back({Shape::Polygon, QPolygonF({{21, 1}, {21, 7}, {27, 7}}), QColor(0xC0, 0xC0, 0xC0), 0.8});
     if (recording) { // a level graph with an error mark
-        icon.push_back({Shape::Line, points({{8, 9}, {10, 6}, {12, 8}, {14, 4.5}, {16, 7}, {18, 5.5}}),
+        icon.push_back({Shape::Line, QPolygonF({{8, 9}, {10, 6}, {12, 8}, {14, 4.5}, {16, 7}, {18, 5.5}}),
                         QColor(0x00, 0x80, 0x00), 1.2});
-        icon.push_back({Shape::Rect, points({QPointF(12.5, 10), QPointF(14.5, 12)}), QColor(0xFF, 0x00, 0x00)});
+        icon.push_back({Shape::Rect, QPolygonF({QPointF(12.5, 10), QPointF(14.5, 12)}), QColor(0xFF, 0x00, 0x00)});
     } else { // rows of a table
         for (double y : {4.0, 7.0, 10.0})
-            icon.push_back({Shape::Line, points({{8, y}, {19, y}}), QColor(0x40, 0x40, 0x40), 1.2});
+            icon.push_back({Shape::Line, QPolygonF(QList<QPointF>{{8, y}, {19, y}}), QColor(0x40, 0x40, 0x40), 1.2});
     }
     for (const Shape& s : picture(0.625, 6, 13.5)) icon.push_back(s);
     return icon;
