@@ -53,12 +53,6 @@ size_t program_length(uint16_t program);
 bool answers(uint16_t program);
 // Whether the PC sends four bytes 0x00 before the program answers (the modifier).
 bool waits_for_zero_bytes(uint16_t program);
-struct Options;
-// The program's record generator; null for programs that only answer or stay quiet. A generator
-// may read the options live (they change with the commands); they must outlive it. Without
-// options the defaults are used.
-std::unique_ptr<RecordGenerator> make_generator(uint16_t program, const Options& options);
-std::unique_ptr<RecordGenerator> make_generator(uint16_t program);
 
 // A record: the sync byte 255, the nibbles (each below 16), then a check byte of 16 plus the low
 // nibble of their sum, which the PC accepts whatever the sum.

@@ -1,6 +1,7 @@
 // The unit's state machine: reset, loader, failed (silent until the next reset), running program.
 #include "unit/unit.h"
 
+#include "unit/generators.h"
 #include "unit/wrong_rate.h"
 
 #include <algorithm>

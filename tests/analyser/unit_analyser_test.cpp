@@ -5,6 +5,7 @@
 #include "analyser/erl_format.h"
 #include "tests/system_state.h"
 #include "unit/analyser_program.h"
+#include "unit/generators.h"
 #include "unit/options.h"
 #include "unit/records.h"
 #include "link/dsp_programs.h"

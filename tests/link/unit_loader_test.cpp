@@ -3,6 +3,7 @@
 #include "link/dsp_programs.h"
 #include "link/images.h"
 #include "unit/boot_loader.h"
+#include "unit/generators.h"
 #include "unit/options.h"
 #include "unit/records.h"
 
