@@ -3,6 +3,7 @@
 #include "analyser/analyser_draw.h"
 #include "analyser/analyser_record.h"
 #include "base/program.h"
+#include "link/no_data.h"
 #include "link/port_drain.h"
 
 #include <ctime>
@@ -12,7 +13,7 @@ namespace {
 void take_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
     AnalyserLive& s = analyser_rx;
     if (analyser_byte(s, b, p)) {
-        Watchdog_Feed();
+        Record_Accepted();
         const AcceptResult r = accept_record(s, s.m.peaklefthi, s.m.peakrighthi, s.rectime);
         draw_accepted(hWnd, s, r);
     }

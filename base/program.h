@@ -20,7 +20,7 @@ struct ProgramState {
     HCURSOR hArrow = 0, hHour = 0;
     uint16_t functsel = FUNC_NONE; // written only by the shell's function switching
     uint16_t DemoMode = 0;         // once set, stays set for the run
-    uint16_t ID_Demo = 0, ID_Watchdog = 0;
+    uint16_t ID_Demo = 0, ID_Watchdog = 0, ID_NoData = 0;
     uint16_t WatchdogCT = 0;       // watchdog ticks since the last accepted record: see below
     char Comments[kFunctionCount][256] = {};
 };

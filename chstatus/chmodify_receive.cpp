@@ -10,6 +10,7 @@
 #include "chstatus/chmodify_record.h"
 #include "chstatus/cst_document.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "link/port_drain.h"
 #include "platform/user.h"
 
@@ -76,7 +77,7 @@ void ChModify_Feed(HWND hWnd, const uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         ChModifyRecord rec;
         if (!ChModify_RecByte(cmrec, bytes[i], &rec)) continue;
-        Watchdog_Feed();
+        Record_Accepted();
         if (changed(chmodify.last, chmodify.laststatus, chmodify.refresh, rec.blocks[0], rec.blocks[1], rec.Error))
             draw(hWnd, rec.blocks[0], rec.blocks[1], rec.Error);
         Send_ChModify();

@@ -8,6 +8,7 @@
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "platform/user.h"
 
 #include <cstring>
@@ -52,7 +53,7 @@ void ChStatus_Feed(HWND hWnd, const uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         ChStatusRecord rec;
         if (!ChStatus_RecByte(chrec, bytes[i], &rec)) continue;
-        Watchdog_Feed();
+        Record_Accepted();
         ChBits_FromDisplay(rec.blocks[0], rec.blocks[1], rec.count);
         gdi::HDC hDC = gdi::get_dc(hWnd);
         if (!hDC) continue; // nowhere to draw: the record is not shown

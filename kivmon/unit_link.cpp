@@ -20,6 +20,9 @@
 namespace {
 
 constexpr HWND kMonitorWindow = 1; // the notifications' receiver: the hook, not a window
+// Nobody watches a meter: the records are taken in groups of eight (0.43 s at 4800 baud), which
+// spares the driver's reader and the loop most of their wake-ups.
+constexpr int kMonitorThreshold = 8 * 26;
 int g_notify_fd = -1;
 std::string g_map_dir; // the private windows directory, when one was made
 
@@ -118,7 +121,7 @@ StartResult unit_link_start() {
         BootIdle();
         return StartResult::NoAnswer;
     }
-    comm::enable_comm_notification(serial_link.idComDev, kMonitorWindow, kAnalyserLink.threshold, -1);
+    comm::enable_comm_notification(serial_link.idComDev, kMonitorWindow, kMonitorThreshold, -1);
     comm::get_comm_error(serial_link.idComDev, nullptr);
     serial_link.RS232activ = 1;
     return StartResult::Up;

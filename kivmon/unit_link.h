@@ -19,7 +19,7 @@ void unit_link_acknowledge();
 
 enum class StartResult { Up, PortNotAvailable, NoAnswer };
 // Resets the unit and boots the analyser's program as the analyser's start does; when it answers,
-// the driver notifies unit_link_notify_fd every 18 bytes.
+// the driver notifies unit_link_notify_fd for every eight records or so.
 StartResult unit_link_start();
 const char* start_result_text(StartResult r);
 bool unit_link_open();

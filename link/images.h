@@ -21,7 +21,8 @@ struct FunctionLink {
     const DspImage* image;
     int16_t threshold; // bytes in the receive queue before the window is notified
     bool zero_bytes;   // four bytes 0x00 go to the unit before the answer check
+    uint16_t record_ms = 0; // one record's time on the line; 0: no records are awaited
 };
 
 // The analyser's link: its program, notified every 18 bytes (a record is 26).
-inline constexpr FunctionLink kAnalyserLink{&AnalyserImage, 18, false};
+inline constexpr FunctionLink kAnalyserLink{&AnalyserImage, 18, false, 54};

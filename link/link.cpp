@@ -4,6 +4,7 @@
 
 #include "base/settings.h"
 #include "link/images.h"
+#include "link/no_data.h"
 #include "platform/comm.h"
 #include "platform/kernel.h"
 
@@ -149,6 +150,7 @@ bool Boot_Tries(const FunctionLink& link) {
 }
 
 void EndComm() {
+    NoData_LinkDown();
     if (serial_link.idComDev == -1) return;
     serial_link.RS232activ = 0;
     reset();

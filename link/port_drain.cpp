@@ -2,6 +2,7 @@
 #include "link/port_drain.h"
 
 #include "link/link.h"
+#include "link/no_data.h"
 #include "platform/comm.h"
 
 #include <algorithm>
@@ -16,5 +17,6 @@ int Port_ReadBlock(uint8_t* buffer, int size) {
         comm::get_comm_error(serial_link.idComDev, nullptr);
         n = std::min(-n, size);
     }
+    if (n > 0) NoData_Bytes(uint32_t(n));
     return n;
 }

@@ -3,6 +3,7 @@
 #include "link/link.h"
 
 #include "base/program.h"
+#include "link/no_data.h"
 #include "platform/comm.h"
 #include "platform/user.h"
 
@@ -24,6 +25,7 @@ int16_t StartCom(HWND hWnd, const FunctionLink& link) {
         comm::enable_comm_notification(serial_link.idComDev, hWnd, link.threshold, -1);
         comm::get_comm_error(serial_link.idComDev, nullptr);
         Watchdog_Feed();
+        NoData_LinkUp(link.record_ms);
         serial_link.RS232activ = 1;
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "base/program.h"
 #include "base/settings.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "meters/level_paint.h"
 #include "meters/level_receive.h"
 #include "base/meter_display.h"
@@ -51,7 +52,7 @@ void Rec_LevelPeak24(HWND hWnd) {
 
 void peak_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
     if (level_peak_byte(peakmeter, b, p)) {
-        Watchdog_Feed();
+        Record_Accepted();
         draw_peak_levels(hWnd, peakmeter, error_shown(peakmeter, p));
     }
     peak_fall(peakmeter, 2);

@@ -4,6 +4,7 @@
 #include "base/program.h"
 #include "base/settings.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "meters/level_paint.h"
 #include "meters/level_receive.h"
 #include "base/meter_display.h"
@@ -55,7 +56,7 @@ void Rec_LevelRMS(HWND hWnd) {
 
 void rms_receive_byte(HWND hWnd, uint8_t b, const MeterParams& p) {
     if (level_rms_byte(rmsmeter, b, p)) {
-        Watchdog_Feed();
+        Record_Accepted();
         draw_rms_levels(hWnd, rmsmeter, error_shown(rmsmeter, p));
     }
     peak_fall(rmsmeter, 2);

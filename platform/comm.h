@@ -72,5 +72,8 @@ bool enable_comm_notification(int id, HWND hWnd, int rx_threshold, int tx_thresh
 using ReceiveHook = bool (*)(HWND hWnd, int id);
 void set_receive_hook(ReceiveHook hook);
 int close_comm(int id);
+// true when the open port's line went away (the device failed or hung up, the network port's
+// server closed): nothing more will arrive until it is opened again.
+bool port_hung_up(int id);
 
 } // namespace comm

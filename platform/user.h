@@ -138,6 +138,11 @@ bool is_zoomed(HWND hWnd);
 void bring_to_top(HWND hWnd);
 bool is_active(HWND hWnd);
 
+// A sign laid over the client area (lines split by "\n"; nullptr or "" takes it away). It is
+// drawn over the window's client image, never into it: what the program draws stays underneath
+// and shows again, unchanged, once the sign goes. The area under it is dimmed.
+void set_overlay_text(HWND hWnd, const char* text);
+
 // The next WM_PAINT covers the rectangle (nullptr: the whole client area); with erase the area
 // is first filled with the class background.
 void invalidate_rect(HWND hWnd, const RECT* rect, bool erase);

@@ -8,6 +8,7 @@
 #include "document/file_commands.h"
 #include "document/printing.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "shell/functions.h"
@@ -47,6 +48,8 @@ void start_up(HWND hWnd) {
     program.ID_Demo = user::set_timer(0, 0, 100);
     program.ID_Watchdog = user::set_timer(0, 0, 100);
     user::set_timer(hWnd, program.ID_Watchdog, 500);
+    program.ID_NoData = user::set_timer(0, 0, 100);
+    user::set_timer(hWnd, program.ID_NoData, kNoDataTickMs);
     program.hArrow = user::load_cursor(IDC_ARROW);
     program.hHour = user::load_cursor(IDC_WAIT);
     user::set_cursor(program.hHour);

@@ -6,6 +6,7 @@
 #include "base/program.h"
 #include "base/settings.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 #include "shell/functions.h"
@@ -77,6 +78,9 @@ bool demo_tick(HWND hWnd) {
     row->demo(hWnd);
     return true;
 }
+
+// The sign of the no-data watch goes over the main window's client area.
+const bool no_data_sign_installed = (Set_NoDataSign(user::set_overlay_text), true);
 
 } // namespace
 
@@ -174,5 +178,9 @@ void Hardcopy(HWND hWnd) {
 bool Timer_Funct(HWND hWnd, WPARAM id) {
     if (id == program.ID_Demo && program.DemoMode) return demo_tick(hWnd);
     if (id == program.ID_Watchdog) return watchdog_tick(hWnd);
+    if (id == program.ID_NoData) {
+        NoData_Tick(hWnd);
+        return true;
+    }
     return false;
 }

@@ -19,6 +19,7 @@
 #include "chstatus/chstatus_display.h"
 #include "chstatus/chstatus_record.h"
 #include "link/link.h"
+#include "link/no_data.h"
 #include "meters/level_peak.h"
 #include "meters/level_rms.h"
 #include "base/meter_display.h"
@@ -31,6 +32,7 @@ inline void reset_system_state() {
     reset_program_state();
     reset_settings();
     reset_link_state();
+    reset_no_data_state();
     reset_file_state();
     reset_analyser_state();
     reset_analyser_live();

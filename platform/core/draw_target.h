@@ -32,6 +32,15 @@ public:
     // The context has already filled an opaque box or background where one was asked for.
     virtual void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font,
                       COLORREF color, const RECT* clip) = 0;
+    // A text in an opaque box: box filled with bk, then (when the context's background mode is
+    // opaque) the text's cell, then the text clipped to the box. Its pixels depend on nothing but
+    // these, so a target may keep them and leave a box alone that already shows them.
+    virtual void boxed_text(const RECT& box, COLORREF bk, const RECT* cell, int16_t x, int16_t y, const char* text,
+                            int length, const LOGFONT& font, COLORREF color) {
+        fill_rect(box, bk);
+        if (cell) fill_rect(*cell, bk);
+        this->text(x, y, text, length, font, color, &box);
+    }
     virtual TEXTMETRIC metrics(const LOGFONT& font) = 0;
     virtual SIZE extent(const LOGFONT& font, const char* text, int length) = 0;
     virtual COLORREF nearest(COLORREF color) { return color; }

@@ -211,7 +211,8 @@ bool ext_text_out(HDC hdc, int16_t x, int16_t y, uint16_t options, const RECT* r
     bool have_rect = rect != nullptr;
     if (have_rect) box = to_device(dc, *rect);
     const bool clipped = have_rect && (options & ETO_CLIPPED);
-    if (have_rect && (options & ETO_OPAQUE) && !empty(box)) t->fill_rect(box, dc->bk_color);
+    const bool boxed = clipped && (options & ETO_OPAQUE) && !empty(box) && length > 0;
+    if (have_rect && (options & ETO_OPAQUE) && !empty(box) && !boxed) t->fill_rect(box, dc->bk_color);
     if (length == 0) return true;
 
     // The reference point becomes the top-left of the text cell.
@@ -226,10 +227,16 @@ bool ext_text_out(HDC hdc, int16_t x, int16_t y, uint16_t options, const RECT* r
     else if (vert == TA_BOTTOM) top -= tm.tmHeight;
     const int16_t cell_left = clamp16(left), cell_top = clamp16(top);
 
+    RECT cell{};
     if (dc->bk_mode == OPAQUE) {
-        RECT cell{cell_left, cell_top, clamp16(left + ext.cx), clamp16(top + std::max(ext.cy, tm.tmHeight))};
+        cell = RECT{cell_left, cell_top, clamp16(left + ext.cx), clamp16(top + std::max(ext.cy, tm.tmHeight))};
         if (clipped) cell = intersect(cell, box);
-        if (!empty(cell)) t->fill_rect(cell, dc->bk_color);
+        if (!empty(cell) && !boxed) t->fill_rect(cell, dc->bk_color);
+    }
+    if (boxed) {
+        t->boxed_text(box, dc->bk_color, empty(cell) ? nullptr : &cell, cell_left, cell_top, text, length, font,
+                      dc->text_color);
+        return true;
     }
     t->text(cell_left, cell_top, text, length, font, dc->text_color, clipped ? &box : nullptr);
     return true;

@@ -48,6 +48,8 @@ RECT child_rect(HWND hWnd);
 bool control_font(HWND hWnd, LOGFONT* lf);
 int cursor_shown(); // IDC_ARROW or IDC_WAIT, 0 before any set_cursor
 bool invalid(HWND hWnd);
+// The sign laid over the client area (user::set_overlay_text), empty when none.
+std::string overlay_text(HWND hWnd);
 
 // --- Message boxes ------------------------------------------------------------------------------
 // Answers for the next message boxes, in order. Without a scripted answer a box answers IDOK,

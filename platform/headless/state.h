@@ -66,6 +66,7 @@ struct Window {
     RECT restored;      // rectangle before maximizing
     bool shown = false, maximized = false, minimized = false, enabled = true;
     bool is_invalid = false, erase = false;
+    std::string overlay; // the sign over the client area, empty when none
     RECT invalid_rect;
     bool destroying = false;
     std::vector<MenuItem> menu;

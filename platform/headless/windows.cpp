@@ -185,6 +185,10 @@ bool invalid(HWND hWnd) {
     Window* w = find(hWnd);
     return w && w->is_invalid;
 }
+std::string overlay_text(HWND hWnd) {
+    Window* w = find(hWnd);
+    return w ? w->overlay : std::string();
+}
 uint16_t timer_period(HWND hWnd, uint16_t id) {
     Window* w = find(hWnd);
     if (!w) return 0;
@@ -343,6 +347,11 @@ void move_window(HWND hWnd, int16_t x, int16_t y, int16_t width_, int16_t height
 bool is_zoomed(HWND hWnd) { return is_maximized(hWnd); }
 void bring_to_top(HWND) {}
 bool is_active(HWND hWnd) { return hWnd != 0 && state().active == hWnd; }
+
+void set_overlay_text(HWND hWnd, const char* text) {
+    Window* w = find(hWnd);
+    if (w && !w->control) w->overlay = text ? text : "";
+}
 
 void invalidate_rect(HWND hWnd, const RECT* rect, bool erase) {
     if (hWnd == 0) {

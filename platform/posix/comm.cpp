@@ -405,6 +405,11 @@ uint64_t bytes_lost(int id) {
     return p ? p->lost.load() : 0;
 }
 
+bool port_hung_up(int id) {
+    Port* p = port_of(id);
+    return p && p->hung_up.load();
+}
+
 int close_comm(int id) {
     Port* p = port_of(id);
     if (!p) return IE_NOPEN;

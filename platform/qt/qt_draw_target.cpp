@@ -61,7 +61,12 @@ struct MeasuredFont {
     QFontMetrics metrics;
     std::unordered_map<QString, int> widths;
     std::optional<gdi::TEXTMETRIC> text_metrics;
+    // The pixels of opaque text boxes drawn in the font, by text, box size, place and colours.
+    std::unordered_map<QString, QImage> boxes;
 };
+// A meter's few value boxes and a table's cells; larger boxes are drawn as they come.
+constexpr size_t kMaxBoxes = 512;
+constexpr int kMaxBoxPixels = 64 * 1024;
 
 MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
     static std::map<std::string, std::unique_ptr<MeasuredFont>> fonts;
@@ -96,47 +101,56 @@ int width_of(MeasuredFont& m, const QString& s) {
 
 QRect QtTarget::changed_by_fill(const QRect& r, QRgb) { return r; }
 
-void QtTarget::fill(QPainter* p, const QRect& r, const QColor& color) {
-    const QRect changed = changed_by_fill(r, color.rgb());
+void QtTarget::paint_solid(const QRect& changed, QRgb color) {
+    QPainter* p = begin();
+    if (!p) return;
+    p->fillRect(changed, QColor(color));
+    end(p);
+}
+
+void QtTarget::fill(const QRect& r, QRgb color) {
+    if (r.isEmpty()) return;
+    color |= 0xFF000000u;
+    const QRect changed = changed_by_fill(r, color);
     if (changed.isEmpty()) return;
-    p->fillRect(changed, color);
+    paint_solid(changed, color);
     drew(changed);
-    filled(r, color.rgb());
+    filled(r, color);
 }
 
 void QtTarget::fill_rect(const RECT& r, COLORREF color) {
     if (r.right <= r.left || r.bottom <= r.top) return;
-    QPainter* p = begin();
-    if (!p) return;
-    fill(p, QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), qcolor(color));
-    end(p);
+    fill(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), qcolor(color).rgb());
+}
+
+void QtTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush) {
+    if (brush) fill(q.adjusted(wx, wy, -wx, -wy), *brush);
+    fill(QRect(q.left(), q.top(), q.width(), wy), pen);
+    fill(QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy), pen);
+    fill(QRect(q.left(), q.top(), wx, q.height()), pen);
+    fill(QRect(q.right() + 1 - wx, q.top(), wx, q.height()), pen);
 }
 
 void QtTarget::rectangle(const RECT& r, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) {
     QRect q = normalized(r);
     if (q.isEmpty()) return;
-    QPainter* p = begin();
-    if (!p) return;
     const int w = std::max(1, pen.width);
     if (pen.style == gdi::PS_SOLID) {
         // The frame lies inside the rectangle, w pixels thick; the brush fills what it leaves.
-        QColor c = qcolor(pen.color);
-        int wx = std::min(w, (q.width() + 1) / 2), wy = std::min(w, (q.height() + 1) / 2);
-        if (!brush.null) fill(p, q.adjusted(wx, wy, -wx, -wy), qcolor(brush.color));
-        fill(p, QRect(q.left(), q.top(), q.width(), wy), c);
-        fill(p, QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy), c);
-        fill(p, QRect(q.left(), q.top(), wx, q.height()), c);
-        fill(p, QRect(q.right() + 1 - wx, q.top(), wx, q.height()), c);
-    } else {
-        if (!brush.null) fill(p, q, qcolor(brush.color));
-        if (pen.style != gdi::PS_NULL) {
-            p->setPen(qpen(pen));
-            p->setBrush(Qt::NoBrush);
-            QPolygon outline({q.topLeft(), q.topRight(), q.bottomRight(), q.bottomLeft()});
-            p->drawPolygon(outline);
-            drew(q.adjusted(-w, -w, w, w));
-        }
+        const int wx = std::min(w, (q.width() + 1) / 2), wy = std::min(w, (q.height() + 1) / 2);
+        const QRgb fill_colour = qcolor(brush.color).rgb();
+        frame(q, wx, wy, qcolor(pen.color).rgb(), brush.null ? nullptr : &fill_colour);
+        return;
     }
+    if (!brush.null) fill(q, qcolor(brush.color).rgb());
+    if (pen.style == gdi::PS_NULL) return;
+    QPainter* p = begin();
+    if (!p) return;
+    p->setPen(qpen(pen));
+    p->setBrush(Qt::NoBrush);
+    QPolygon outline({q.topLeft(), q.topRight(), q.bottomRight(), q.bottomLeft()});
+    p->drawPolygon(outline);
+    drew(q.adjusted(-w, -w, w, w));
     end(p);
 }
 
@@ -157,24 +171,24 @@ void QtTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pen, 
 
 void QtTarget::line(POINT from, POINT to, const gdi::PenSpec& pen) {
     if (pen.style == gdi::PS_NULL || from == to) return;
-    QPainter* p = begin();
-    if (!p) return;
     if (pen.style == gdi::PS_SOLID && std::max(1, pen.width) == 1 && (from.x == to.x || from.y == to.y)) {
         // Straight lines as fills: exact, and what the meters draw most.
-        QColor c = qcolor(pen.color);
+        const QRgb c = qcolor(pen.color).rgb();
         if (from.y == to.y) {
             int l = from.x < to.x ? from.x : to.x + 1;
-            fill(p, QRect(l, from.y, std::abs(to.x - from.x), 1), c);
+            fill(QRect(l, from.y, std::abs(to.x - from.x), 1), c);
         } else {
             int t = from.y < to.y ? from.y : to.y + 1;
-            fill(p, QRect(from.x, t, 1, std::abs(to.y - from.y)), c);
+            fill(QRect(from.x, t, 1, std::abs(to.y - from.y)), c);
         }
-    } else {
-        p->setPen(qpen(pen));
-        p->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
-        const int margin = std::max(1, pen.width);
-        drew(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized().adjusted(-margin, -margin, margin, margin));
+        return;
     }
+    QPainter* p = begin();
+    if (!p) return;
+    p->setPen(qpen(pen));
+    p->drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+    const int margin = std::max(1, pen.width);
+    drew(QRect(QPoint(from.x, from.y), QPoint(to.x, to.y)).normalized().adjusted(-margin, -margin, margin, margin));
     end(p);
 }
 
@@ -196,6 +210,45 @@ void QtTarget::text(int16_t x, int16_t y, const char* text, int length, const LO
     if (clip) cell &= normalized(*clip);
     drew(cell);
     end(p);
+}
+
+void QtTarget::put_box(const QRect& box, const QImage& pixels) {
+    QPainter* p = begin();
+    if (!p) return;
+    p->drawImage(box.topLeft(), pixels);
+    drew(box);
+    end(p);
+}
+
+void QtTarget::boxed_text(const RECT& box, COLORREF bk, const RECT* cell, int16_t x, int16_t y, const char* text,
+                          int length, const LOGFONT& font, COLORREF color) {
+    const QRect q = normalized(box);
+    QPaintDevice* device = metrics_device();
+    // Paper keeps its texts as texts (a PDF reader copies them): only a window's image keeps boxes.
+    if (!device || device->devType() != QInternal::Image || q.width() * q.height() > kMaxBoxPixels) {
+        DrawTarget::boxed_text(box, bk, cell, x, y, text, length, font, color);
+        return;
+    }
+    const QString s = from_ansi(text, length);
+    MeasuredFont& m = measured(font, dpi(), device);
+    // The box's pixels depend on its size, its colours, where the text lies in it and the text.
+    const int numbers[] = {q.width(), q.height(), x - q.left(), y - q.top(), int(bk), int(color)};
+    QString key = s;
+    key.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(numbers), qsizetype(sizeof numbers / 2)));
+    auto it = m.boxes.find(key);
+    if (it == m.boxes.end()) {
+        if (m.boxes.size() >= kMaxBoxes) m.boxes.clear();
+        QImage pixels(q.size(), QImage::Format_RGB32);
+        pixels.fill(qcolor(bk));
+        QPainter p(&pixels);
+        p.setFont(m.font);
+        p.setPen(qcolor(color));
+        p.setClipRect(pixels.rect());
+        p.drawText(QPoint(x - q.left(), y - q.top() + m.metrics.ascent()), s);
+        p.end();
+        it = m.boxes.emplace(std::move(key), std::move(pixels)).first;
+    }
+    put_box(q, it->second);
 }
 
 gdi::TEXTMETRIC QtTarget::metrics(const LOGFONT& font) {
@@ -260,6 +313,7 @@ QRect ImageTarget::changed_by_fill(const QRect& r, QRgb color) {
     if (area.isEmpty()) return QRect();
     const QRgb want = color | 0xFF000000u;
     if (!solid_) return differing(area, want);
+    solid_->check(*image_);
     QRect changed;
     for (const QRect& part : solid_->unknown(area, want)) changed |= differing(part, want);
     return changed;
@@ -293,6 +347,112 @@ QRect ImageTarget::differing(const QRect& area, QRgb want) const {
             }
     }
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+bool ImageTarget::direct() const { return image_ && !image_->isNull() && image_->format() == QImage::Format_RGB32; }
+
+void ImageTarget::paint_solid(const QRect& changed, QRgb color) {
+    if (!direct()) return QtTarget::paint_solid(changed, color);
+    const QRect area = changed & image_->rect();
+    if (area.isEmpty()) return;
+    if (solid_) solid_->check(*image_);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
+        std::fill(px, px + area.width(), color);
+    }
+    if (solid_) solid_->note(*image_);
+}
+
+// The outline and the inside compared against what they should hold row by row, each row in one
+// comparison, and only the rows and columns that differ written.
+void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush) {
+    if (!direct()) return QtTarget::frame(q, wx, wy, pen, brush);
+    pen |= 0xFF000000u;
+    const QRgb inside = brush ? *brush | 0xFF000000u : 0;
+    const QRect inner = q.adjusted(wx, wy, -wx, -wy);
+    const QRect strips[4] = {QRect(q.left(), q.top(), q.width(), wy), QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy),
+                             QRect(q.left(), q.top(), wx, q.height()), QRect(q.right() + 1 - wx, q.top(), wx, q.height())};
+    auto note_filled = [&] {
+        if (brush && inner.isValid()) filled(inner, inside);
+        for (const QRect& strip : strips) filled(strip, pen);
+    };
+    if (solid_) {
+        solid_->check(*image_);
+        bool known = !brush || !inner.isValid() || solid_->unknown(inner & image_->rect(), inside).isEmpty();
+        for (const QRect& strip : strips) known = known && solid_->unknown(strip & image_->rect(), pen).isEmpty();
+        if (known) return;
+    }
+    const QRect area = q & image_->rect();
+    if (area.isEmpty()) return;
+    // What a row of the area holds when done: all pen on the outline's rows; pen, inside, pen
+    // between them (with a null brush the inside is not compared).
+    thread_local std::vector<QRgb> edge_row, middle_row;
+    const int width = area.width(), in_left = std::max(area.left(), q.left() + wx) - area.left(),
+              in_right = std::min(area.right(), q.right() - wx) - area.left(); // inside columns, area-relative
+    edge_row.assign(size_t(width), pen);
+    middle_row.assign(size_t(width), pen);
+    if (in_left <= in_right) std::fill(middle_row.begin() + in_left, middle_row.begin() + in_right + 1, brush ? inside : pen);
+    auto is_edge = [&](int y) { return y < q.top() + wy || y > q.bottom() - wy; };
+    auto want = [&](int y) { return is_edge(y) ? edge_row.data() : middle_row.data(); };
+    auto line = [this, &area](int y) { return reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + area.left(); };
+    // Columns compared on a row: all of it, or only the outline's where the inside is left alone.
+    auto row_differs = [&](int y) {
+        const QRgb *px = line(y), *w = want(y);
+        if (brush || is_edge(y) || in_left > in_right) return std::memcmp(px, w, size_t(width) * sizeof(QRgb)) != 0;
+        return std::memcmp(px, w, size_t(in_left) * sizeof(QRgb)) != 0 ||
+               std::memcmp(px + in_right + 1, w + in_right + 1, size_t(width - in_right - 1) * sizeof(QRgb)) != 0;
+    };
+    auto compared = [&](int y, int x) { return brush || is_edge(y) || x < in_left || x > in_right; };
+    int top = area.top(), bottom = area.bottom();
+    while (top <= bottom && !row_differs(top)) ++top;
+    if (top > bottom) {
+        note_filled();
+        return;
+    }
+    while (!row_differs(bottom)) --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb *px = line(y), *w = want(y);
+        for (int x = 0; x < left; ++x)
+            if (compared(y, x) && px[x] != w[x]) {
+                left = x;
+                break;
+            }
+        for (int x = width - 1; x > right; --x)
+            if (compared(y, x) && px[x] != w[x]) {
+                right = x;
+                break;
+            }
+    }
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
+        const QRgb* w = want(y);
+        for (int x = left; x <= right; ++x)
+            if (compared(y, x)) px[x] = w[x];
+    }
+    if (solid_) solid_->note(*image_);
+    drew(QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom)));
+    note_filled();
+}
+
+// A box that already shows its pixels is left alone; otherwise the rows that differ are copied.
+void ImageTarget::put_box(const QRect& box, const QImage& pixels) {
+    if (!direct() || pixels.format() != QImage::Format_RGB32) return QtTarget::put_box(box, pixels);
+    const QRect area = box & image_->rect();
+    if (area.isEmpty()) return;
+    const int dx = area.left() - box.left();
+    const size_t bytes = size_t(area.width()) * sizeof(QRgb);
+    auto have = [&](int y) { return reinterpret_cast<const QRgb*>(image_->constScanLine(y)) + area.left(); };
+    auto want = [&](int y) { return reinterpret_cast<const QRgb*>(pixels.constScanLine(y - box.top())) + dx; };
+    int top = area.top(), bottom = area.bottom();
+    while (top <= bottom && std::memcmp(have(top), want(top), bytes) == 0) ++top;
+    if (top > bottom) return;
+    while (std::memcmp(have(bottom), want(bottom), bytes) == 0) --bottom;
+    if (solid_) solid_->check(*image_);
+    for (int y = top; y <= bottom; ++y)
+        std::memcpy(image_->scanLine(y) + size_t(area.left()) * sizeof(QRgb), want(y), bytes);
+    if (solid_) solid_->note(*image_);
+    drew(QRect(area.left(), top, area.width(), bottom - top + 1));
 }
 
 void ImageTarget::drew(const QRect& r) {

@@ -21,6 +21,8 @@ public:
     void line(POINT from, POINT to, const gdi::PenSpec& pen) override;
     void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
               const RECT* clip) override;
+    void boxed_text(const RECT& box, COLORREF bk, const RECT* cell, int16_t x, int16_t y, const char* text,
+                    int length, const LOGFONT& font, COLORREF color) override;
     gdi::TEXTMETRIC metrics(const LOGFONT& font) override;
     SIZE extent(const LOGFONT& font, const char* text, int length) override;
     int device_caps(int index) override;
@@ -37,9 +39,15 @@ protected:
     virtual void drew(const QRect&) {}
     // All of r holds color after a fill (drew() had only the part that changed).
     virtual void filled(const QRect&, QRgb) {}
+    // Sets the pixels of changed to color (opaque): with a painter unless the device can do better.
+    virtual void paint_solid(const QRect& changed, QRgb color);
+    // An outline wx and wy pixels thick on the outer pixels of q, the inside filled with *brush
+    // unless it is null: four fills and the brush's, unless the device does it in one pass.
+    virtual void frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush);
+    // Puts the pixels of a text's opaque box (rendered, box-sized) at box.topLeft().
+    virtual void put_box(const QRect& box, const QImage& pixels);
 
-private:
-    void fill(QPainter* p, const QRect& r, const QColor& color);
+    void fill(const QRect& r, QRgb color);
 };
 
 class SolidFills;
@@ -66,9 +74,15 @@ protected:
     QRect changed_by_fill(const QRect& r, QRgb color) override;
     void drew(const QRect& r) override;
     void filled(const QRect& r, QRgb color) override;
+    // Fills, outlines and boxes are written straight into the image's pixels: no painter, and
+    // only the rows and columns that differ.
+    void paint_solid(const QRect& changed, QRgb color) override;
+    void frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush) override;
+    void put_box(const QRect& box, const QImage& pixels) override;
 
 private:
     QRect differing(const QRect& area, QRgb want) const;
+    bool direct() const; // an image whose pixels this target writes itself
 
     QImage* image_;
     SolidFills* solid_;

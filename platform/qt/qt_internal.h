@@ -20,6 +20,7 @@
 
 class QAction;
 class QFont;
+class QPainter;
 class QPaintDevice;
 class QScrollBar;
 
@@ -58,6 +59,7 @@ struct Wnd {
     ScrollState scroll[2];
     std::vector<ImageTarget*> targets; // live device contexts on the image
     SolidFills solid;                  // what fills left in the image
+    QString overlay;                   // the sign over the client area, never in the image
 
     // Controls: owner window or dialog, control number, kind, list sorting, scroll state. Frames:
     // the owner they were created with (0 for none).
@@ -118,6 +120,9 @@ void request_paint(Wnd* w);  // queues WM_PAINT once, behind the other messages
 void paint_requested(HWND h); // the queued WM_PAINT arrived
 void dispatch_paint(HWND h);
 void fill_background(Wnd* w, const QRect& rect);
+// The sign over a client area of that size: the area dimmed and the text's lines in a box in the
+// middle (platform/qt/qt_overlay.cpp). p is clipped to what is being painted.
+void paint_overlay(QPainter& p, const QSize& area, const QString& text);
 
 // --- Scroll bars ----------------------------------------------------------------------------
 // Makes a Qt scroll bar behave as a window's own bar (ctl 0, bar SB_HORZ/SB_VERT) or as a control:

@@ -112,6 +112,7 @@ protected:
             for (const QRect& r : region) p.drawImage(r.topLeft(), w->image, r);
         QRegion rest = region.subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
+        if (!w->overlay.isEmpty()) qtp::paint_overlay(p, size(), w->overlay);
         paint_probe(region);
         pixels_painted(h, region);
     }
@@ -508,6 +509,15 @@ void bring_to_top(HWND hWnd) {
 bool is_active(HWND hWnd) {
     Wnd* w = qtp::find(hWnd);
     return w && w->widget && w->kind != Kind::Control && w->widget->isActiveWindow();
+}
+
+void set_overlay_text(HWND hWnd, const char* text) {
+    Wnd* w = qtp::find(hWnd, Kind::Frame);
+    if (!w || !w->client) return;
+    const QString now = QString::fromLocal8Bit(text ? text : "");
+    if (now == w->overlay) return;
+    w->overlay = now;
+    w->client->update(); // the whole area: its dimming comes or goes; the image is not touched
 }
 
 void invalidate_rect(HWND hWnd, const RECT* rect, bool erase) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -200,23 +201,29 @@ TEST_F(InstallerTest, SecondInstallationSendsTheSameCommands) {
     EXPECT_EQ(box_texts().back(), kDone);
 }
 
-// A source file missing or empty is reported before the progress window and before any copy.
+// A source file missing, empty or no file at all (a FIFO would hold the installer until someone
+// writes to it) is reported before the progress window and before any copy.
 TEST_F(InstallerTest, UnreadableSourceStopsBeforeCopying) {
+    enum class Source { Missing, Empty, Fifo, Directory };
     struct Case {
         const char* name;
-        bool remove; // else empty
-    } cases[] = {{"KIV1APP.E__", true}, {"KIV1.H__", true}, {"KIV1.H__", false}};
+        Source source;
+    } cases[] = {{"KIV1APP.E__", Source::Missing}, {"KIV1.H__", Source::Missing}, {"KIV1.H__", Source::Empty},
+                 {"KIV1APP.E__", Source::Fifo},    {"KIV1.H__", Source::Directory}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name + std::to_string(int(c.source)));
         headless::reset();
         reset_installer_state();
+        for (const char* name : {"KIV1APP.E__", "KIV1.H__"}) fs::remove_all(disk() + "/" + name);
         write(disk() + "/KIV1APP.E__", program);
         write(disk() + "/KIV1.H__", help);
-        if (c.remove) {
-            fs::remove(disk() + "/" + c.name);
-        } else {
-            write(disk() + "/" + c.name, "");
+        const std::string file = disk() + "/" + c.name;
+        fs::remove(file);
+        if (c.source == Source::Empty) write(file, "");
+        if (c.source == Source::Fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
         }
+        if (c.source == Source::Directory) fs::create_directory(file);
         run({[](HWND d) { headless::press(d, IDOK); }});
         const std::string disk_dos = kernel::to_dos_path(disk());
         ASSERT_EQ(box_texts().size(), 1u);

@@ -249,3 +249,94 @@ TEST(LogicalFont, HeightsFacesAndStyles) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixels a target changed, as its primitives report them.
+class TouchedTarget : public qtp::ImageTarget {
+public:
+    using ImageTarget::ImageTarget;
+    QRegion touched;
+
+protected:
+    void drew(const QRect& r) override {
+        ImageTarget::drew(r);
+        touched += r;
+    }
+};
+
+// An image of many colours, so that nothing drawn over it matches by chance.
+QImage speckled(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) image.setPixel(x, y, qRgb((x * 37) & 255, (y * 59) & 255, ((x + y) * 11) & 255));
+    return image;
+}
+
+} // namespace
+
+TEST(DrawTargetBoxes, AnOpaqueTextBoxHasThePixelsOfItsFillAndTextAndIsLeftAloneWhenShown) {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    struct Case {
+        RECT box;
+        int16_t x, y;
+        const char* text;
+    } cases[] = {
+        {{4, 4, 60, 22}, 10, 5, "-10.1"},  {{4, 4, 60, 22}, 1, 2, "Wgjq"},   // overhangs clipped
+        {{50, 30, 90, 48}, 52, 31, "WWWW"}, {{-5, -3, 20, 12}, -2, -1, "Ag"}, // beyond the image
+    };
+    for (const Case& c : cases) {
+        QImage want = speckled(70, 40), got = want;
+        qtp::ImageTarget plain(&want);
+        plain.fill_rect(c.box, kWhite);
+        plain.text(c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack, &c.box);
+        qtp::SolidFills solid;
+        TouchedTarget boxed(&got, &solid);
+        boxed.boxed_text(c.box, kWhite, nullptr, c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack);
+        EXPECT_EQ(got, want) << c.text;
+        EXPECT_TRUE(QRegion(QRect(c.box.left, c.box.top, c.box.right - c.box.left, c.box.bottom - c.box.top))
+                        .united(boxed.touched) == QRegion(QRect(c.box.left, c.box.top, c.box.right - c.box.left,
+                                                                 c.box.bottom - c.box.top)))
+            << c.text << ": drew outside its box";
+        boxed.touched = QRegion();
+        boxed.boxed_text(c.box, kWhite, nullptr, c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack);
+        EXPECT_TRUE(boxed.touched.isEmpty()) << c.text << ": shown already";
+        EXPECT_EQ(got, want) << c.text;
+    }
+}
+
+TEST(DrawTargetBoxes, AnOutlinedRectangleInOnePassHasThePixelsOfItsFiveFills) {
+    struct Case {
+        RECT r;
+        int width;
+        bool null_brush;
+    } cases[] = {
+        {{3, 3, 30, 25}, 1, false}, {{3, 3, 30, 25}, 2, true},  {{3, 3, 30, 25}, 3, false},
+        {{5, 5, 6, 20}, 1, false},  {{5, 5, 8, 9}, 2, false},   {{-4, 10, 12, 50}, 1, false},
+        {{20, -3, 45, 8}, 2, true}, {{10, 10, 11, 11}, 1, true},
+    };
+    for (const Case& c : cases) {
+        QImage want = speckled(40, 30), got = want;
+        // The five fills: the inside, then the outline's four sides.
+        qtp::ImageTarget fills(&want);
+        const int l = c.r.left, t = c.r.top, w = c.r.right - l, h = c.r.bottom - t;
+        const int wx = std::min(c.width, (w + 1) / 2), wy = std::min(c.width, (h + 1) / 2);
+        if (!c.null_brush) fills.fill_rect({int16_t(l + wx), int16_t(t + wy), int16_t(l + w - wx), int16_t(t + h - wy)}, kRed);
+        fills.fill_rect({int16_t(l), int16_t(t), int16_t(l + w), int16_t(t + wy)}, kBlack);
+        fills.fill_rect({int16_t(l), int16_t(t + h - wy), int16_t(l + w), int16_t(t + h)}, kBlack);
+        fills.fill_rect({int16_t(l), int16_t(t), int16_t(l + wx), int16_t(t + h)}, kBlack);
+        fills.fill_rect({int16_t(l + w - wx), int16_t(t), int16_t(l + w), int16_t(t + h)}, kBlack);
+        qtp::SolidFills solid;
+        TouchedTarget one(&got, &solid);
+        one.rectangle(c.r, {gdi::PS_SOLID, c.width, kBlack}, {c.null_brush, kRed});
+        EXPECT_EQ(got, want) << l << "," << t << " width " << c.width;
+        one.touched = QRegion();
+        one.rectangle(c.r, {gdi::PS_SOLID, c.width, kBlack}, {c.null_brush, kRed});
+        EXPECT_TRUE(one.touched.isEmpty()) << l << "," << t << ": drawn already";
+        got.setPixel(std::clamp(l, 0, 39), std::clamp(t, 0, 29), qRgb(1, 2, 3)); // a corner, written elsewhere
+        one.rectangle(c.r, {gdi::PS_SOLID, c.width, kBlack}, {c.null_brush, kRed});
+        EXPECT_EQ(got, want) << l << "," << t << " after a pixel was written elsewhere";
+    }
+}
