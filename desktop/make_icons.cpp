@@ -72,7 +72,7 @@ Icon document(bool recording) {
         icon.push_back({Shape::Rect, QPolygonF({QPointF(12.5, 10), QPointF(14.5, 12)}), QColor(0xFF, 0x00, 0x00)});
     } else { // rows of a table
         for (double y : {4.0, 7.0, 10.0})
-            icon.push_back({Shape::Line, QPolygonF({QPointF(8, y), QPointF(19, y)}), QColor(0x40, 0x40, 0x40), 1.2});
+            icon.push_back({Shape::Line, QPolygonF(QList<QPointF>{{8, y}, {19, y}}), QColor(0x40, 0x40, 0x40), 1.2});
     }
     for (const Shape& s : picture(0.625, 6, 13.5)) icon.push_back(s);
     return icon;

@@ -60,6 +60,7 @@ struct Port {
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
     bool reader_needs_read = false; // the reader waits for the program's read to watch the line
+    bool answer_due = false; // the program sent: it may wait for an answer below the threshold
     wire::Line line;    // the line settings in use
     wire::LineAllowance allowance; // what the line can have brought
     bool sleeps_through_records = false; // the transport wakes the reader per byte
@@ -123,36 +124,47 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
 // has notified, it expects the program to take the whole queue at once; when the program has not
 // read at a later wake, the program's read wakes it. Without a notification, with a threshold of
 // one or on a port that wakes it once for what came together (a network port) it waits on the
-// device. Called under the lock; got_bytes: the last wake found bytes, posted: it notified.
+// device. While a notification is wanted nothing else wakes it: a record is one wake (the bytes
+// that reach the threshold) and a quiet line none. The tick is left for a port without a
+// notification, a notification that could not be delivered and one that the program has not
+// taken by the next record. Called under the lock;
+// got_bytes: the last wake found bytes, posted: it notified.
 struct ReaderWait {
-    bool device;   // the device's readiness ends the wait
-    timespec time; // at the latest after this
+    bool device;    // the device's readiness ends the wait
+    bool timed;     // else only the device or the wake pipe ends it
+    timespec time;  // at the latest after this, when timed
 };
 
 ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
-    const int64_t tick_ns = int64_t(kReaderTickMs) * 1000000;
     auto after = [](int64_t ns) { return timespec{time_t(ns / 1000000000), long(ns % 1000000000)}; };
+    const ReaderWait tick{true, true, after(int64_t(kReaderTickMs) * 1000000)};
     p.reader_needs_read = false;
     const int64_t char_ns = p.sleeps_through_records ? int64_t(wire::char_seconds(p.line) * 1e9) : 0;
     const bool hung_up = p.hung_up.load();
-    if (hung_up || !p.notify_wnd || p.threshold <= 1 || char_ns == 0) return {!hung_up, after(tick_ns)};
+    if (hung_up || !p.notify_wnd || p.threshold <= 0) return {!hung_up, true, tick.time};
     const int64_t threshold = p.threshold, count = int64_t(p.count);
+    // At or above it with the program's read done: the check after the last wake did not get
+    // the notification through; try again after a tick.
+    if (p.armed && count >= threshold) return {false, true, tick.time};
+    const ReaderWait device{true, false, {}};
+    // After the program sent, what comes may be an answer that it waits for by reading: every
+    // byte goes into the queue as it comes, until the next notification.
+    if (threshold <= 1 || char_ns == 0 || p.answer_due) return device;
     int64_t due; // bytes still to come before the next notification
     if (p.armed) {
-        // At or above it already: the check after this wait posts (or, after a failure, the tick).
-        if (count >= threshold) return {false, after(tick_ns)};
         due = threshold - count;
         // A line that was quiet at the last look wakes the reader with its first byte.
-        if (!got_bytes) return {true, after(tick_ns)};
+        if (!got_bytes) return device;
     } else if (posted) {
         due = 2 * threshold - count; // what the program leaves once it has read the queue
     } else {
+        // The program is slow to take its notification: collect what comes each tick meanwhile.
         p.reader_needs_read = true;
-        return {false, after(tick_ns)};
+        return {false, true, tick.time};
     }
     const int64_t sleep_ns = (due - 1) * char_ns;
-    if (sleep_ns < 1000000) return {true, after(tick_ns)}; // too short to sleep through
-    return {false, after(std::min(sleep_ns, tick_ns))};
+    if (sleep_ns < 1000000) return device; // too short to sleep through
+    return {false, true, after(sleep_ns)};
 }
 
 // One wake's reading: at most kReadPerWake bytes, queued as they come. Returns whether bytes came;
@@ -189,10 +201,10 @@ void reader_loop(Port* pp, int id) {
             listen = !p.hung_up.load();
             wait = next_wait(p, got_bytes, posted);
         }
-        if (flood) wait = {false, timespec{0, long(kFloodPauseMs) * 1000000}};
+        if (flood) wait = {false, true, timespec{0, long(kFloodPauseMs) * 1000000}};
         const short events = short((listen && wait.device ? POLLIN : 0) | (listen && answers_wait ? POLLOUT : 0));
         pollfd fds[2] = {{p.wake[0], POLLIN, 0}, {events ? transport.fd() : -1, events, 0}};
-        int r = ppoll(fds, 2, &wait.time, nullptr);
+        int r = ppoll(fds, 2, wait.timed ? &wait.time : nullptr, nullptr);
         p.wakeups.fetch_add(1);
         if (r < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) {
@@ -215,6 +227,7 @@ void reader_loop(Port* pp, int id) {
             }
             if (p.threshold > 0 && p.notify_wnd && p.armed && p.count >= size_t(p.threshold)) {
                 p.armed = false;
+                p.answer_due = false;
                 post_to = p.notify_wnd;
             }
         }
@@ -246,6 +259,7 @@ int start_port(Port& p, int n, std::unique_ptr<Transport> transport, uint16_t rx
     p.threshold = -1;
     p.armed = false;
     p.reader_needs_read = false;
+    p.answer_due = false;
     p.line = p.transport->line();
     p.allowance = wire::LineAllowance(wire::kSteadyClock, p.line, rx_queue_size);
     p.sleeps_through_records = p.transport->wakes_per_byte();
@@ -301,7 +315,14 @@ int write_comm(int id, const void* data, int count) {
     if (!p) return IE_NOPEN;
     if (count <= 0) return 0;
     int n = p->transport->write(static_cast<const uint8_t*>(data), size_t(count));
-    if (n >= 0) return n;
+    if (n >= 0) {
+        std::lock_guard<std::mutex> lock(p->m);
+        if (!p->answer_due && p->notify_wnd && p->threshold > 1) {
+            p->answer_due = true;
+            wake_reader(*p); // it may be sleeping through a record
+        }
+        return n;
+    }
     std::lock_guard<std::mutex> lock(p->m);
     mark_hung_up(*p);
     return -1;
@@ -320,7 +341,12 @@ int read_comm(int id, void* buffer, int count) {
     p->taken.fetch_add(n);
     pixel_probe::taken(p->count);
     p->armed = true; // the program has looked: the next crossing of the threshold notifies
-    if (p->reader_needs_read) {
+    if (p->threshold > 0 && p->notify_wnd && p->count >= size_t(p->threshold)) {
+        // Not read by this call: its caller left a notification's worth in the queue, for which
+        // the reader, waiting for the line, would not wake.
+        p->reader_needs_read = false;
+        wake_reader(*p);
+    } else if (p->reader_needs_read) {
         // The reader stopped watching the line while the notification was out.
         p->reader_needs_read = false;
         wake_reader(*p);

@@ -5,13 +5,13 @@
 
 namespace comm {
 
-// The reader wakes at least this often to re-check a pending notification (the program may have
-// read part of the queue and left the rest above the threshold); otherwise only for bytes, a new
-// threshold or closing.
+// While a notification is wanted the reader wakes for the bytes that reach its threshold, for a
+// read of the program that leaves the threshold's worth in the queue, a new threshold or closing;
+// this often only to retry a notification that could not be delivered, and on a port without one.
 constexpr int kReaderTickMs = 50;
 
 // How often the reader of the open port id has woken since the port was opened (0 for a closed
-// port). A reader that waits as it should wakes about once per tick when nothing happens.
+// port). A reader that waits as it should wakes at most once per tick when nothing happens.
 uint64_t reader_wakeups(int id);
 
 // How many bytes from the device have left the receive queue of the open port id since it was

@@ -277,6 +277,22 @@ TEST_F(Driver, NotifiesOnceTheThresholdIsReachedAndAgainAfterReads) {
     headless::reset();
 }
 
+TEST_F(Driver, AQuietLineWakesAReaderThatWaitsForANotificationNotAtAll) {
+    HWND hwnd = 0;
+    ASSERT_NO_FATAL_FAILURE(open_counting_window(hwnd));
+    ASSERT_EQ(open3(), 3);
+    ASSERT_TRUE(comm::enable_comm_notification(id, hwnd, 14, -1));
+    pty.write_master("rrrr"); // part of a record, then nothing
+    ASSERT_TRUE(wait_for([&] { return in_queue() == 4; }, 2000));
+    const uint64_t before = comm::reader_wakeups(id);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A tick would wake it six times; a reader that waits for the line, not at all.
+    EXPECT_LE(comm::reader_wakeups(id) - before, 1u);
+    pty.write_master("rrrrrrrrrr"); // the rest: one notification
+    EXPECT_TRUE(headless::pump_until([] { return g_notes > 0; }, 2000));
+    headless::reset();
+}
+
 TEST_F(Driver, BytesOneByOneWakeTheReaderAtTheThresholdNotPerByte) {
     HWND hwnd = 0;
     ASSERT_NO_FATAL_FAILURE(open_counting_window(hwnd));

@@ -4,7 +4,13 @@
 #include "link/boot_stream.h"
 #include "link/dsp_programs.h"
 #include "meterlab/level16_program.h"
+#include "tests/link/test_support.h"
 #include "unit/records.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -180,8 +186,18 @@ TEST(UnitCore, AProgramCutShortIsNotRun) {
         std::vector<uint8_t> stream(boot::stream_size(c.words));
         ASSERT_EQ(boot::frame(c.program, c.words, stream.data(), stream.size()), stream.size());
         FakeLine r;
+        const std::string timeline = testing::TempDir() + "unit_cut_short_" + std::to_string(getpid()) + ".jsonl";
+        ASSERT_TRUE(r.tl.open(timeline));
         const double on = r.boot(DspImage{stream.data(), uint16_t(stream.size())}, 1.0);
         r.ticks(1.0, on + 0.2);
         EXPECT_EQ(r.bytes >= 2, c.answers) << r.bytes << " bytes";
+        // The timeline tells the failed check.
+        std::ifstream in(timeline);
+        linktest::Event boot;
+        for (std::string line; std::getline(in, line);)
+            if (linktest::Event e = linktest::parse_event(line); e["ev"] == "boot") boot = e;
+        EXPECT_EQ(boot["ok"], c.answers ? "true" : "false");
+        EXPECT_EQ(boot["reason"], c.answers ? "" : "short");
+        std::remove(timeline.c_str());
     }
 }
