@@ -24,6 +24,10 @@ constexpr UINT WM_HSCROLL = 0x0114;    // wParam: SB_* code; lParam: MAKELPARAM(
 constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_MOUSEMOVE = 0x0200; // lParam: MAKELPARAM(x, y) in client coordinates
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
+// The mouse wheel over a client area without a vertical scroll bar (one with a bar scrolls it).
+// wParam: the distance turned as a signed 16-bit value, 120 per notch, positive away from the user;
+// lParam: MAKELPARAM(x, y) in client coordinates.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
 
 constexpr uint16_t CN_RECEIVE = 0x0001;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
@@ -32,7 +36,7 @@ constexpr LPARAM KEY_PREVIOUSLY_DOWN = 1L << 30;
 // Virtual keys
 constexpr WPARAM VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24;
 constexpr WPARAM VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28;
-constexpr WPARAM VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_F1 = 0x70;
+constexpr WPARAM VK_RETURN = 0x0D, VK_ESCAPE = 0x1B, VK_F1 = 0x70, VK_F3 = 0x72;
 
 // Scroll codes (wParam of WM_HSCROLL / WM_VSCROLL)
 constexpr WPARAM SB_LINEUP = 0, SB_LINELEFT = 0, SB_LINEDOWN = 1, SB_LINERIGHT = 1;
@@ -160,6 +164,9 @@ MenuItemState menu_item_state(HWND hWnd, uint16_t command);
 // the window gets the new period.
 uint16_t set_timer(HWND hWnd, uint16_t id, uint16_t period_ms);
 bool kill_timer(HWND hWnd, uint16_t id);
+
+// Whether a Shift key is held (during a key message: with that key).
+bool shift_down();
 
 HCURSOR load_cursor(int idc);
 HCURSOR set_cursor(HCURSOR cursor);

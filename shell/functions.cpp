@@ -2,6 +2,7 @@
 #include "shell/functions.h"
 
 #include "analyser/analyser.h"
+#include "analyser/analyser_keys.h"
 #include "analyser/recording_document.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chstatus_display.h"
@@ -88,6 +89,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .receive = Rec_Analyser,
         .demo = Demo_Analyser,
         .control = Control_Analyser,
+        .key = Key_Analyser,
         .link_back = LinkBack_Analyser,
         .link_lost = LinkLost_Analyser,
     },
@@ -122,6 +124,7 @@ const FunctionRow kFunctions[kFunctionCount] = {
         .stop = Stop_Analyser,
         .paint = Paint_Analyser,
         .control = Control_FileViewer,
+        .key = Key_Analyser,
     },
 };
 

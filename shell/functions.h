@@ -37,6 +37,9 @@ struct FunctionRow {
     // WM_COMMAND from a child control and WM_HSCROLL from a child scroll bar: true when the
     // function took the message.
     bool (*control)(HWND hWnd, HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam);
+    // A key that the page scroll left alone (or F3), and the wheel as Left/Right: true when the
+    // function took it.
+    bool (*key)(HWND hWnd, WPARAM vk, bool shift);
     // The watchdog's restart: the link came back (link_back) or did not (link_lost, before the
     // function is stopped).
     void (*link_back)(HWND);

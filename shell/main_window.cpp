@@ -17,6 +17,7 @@
 #include "shell/shell.h"
 #include "shell/switching.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -144,6 +145,12 @@ bool command(HWND hWnd, WPARAM id) {
 
 bool is_navigation_key(WPARAM vk) { return vk >= VK_PRIOR && vk <= VK_DOWN; }
 
+// A key for the running function (the page scroll did nothing with it).
+bool function_key(HWND hWnd, WPARAM vk) {
+    const FunctionRow* row = current_function();
+    return row && row->key && row->key(hWnd, vk, user::shift_down());
+}
+
 // After a page scroll: a changed position repaints, and the paint's result decides.
 LRESULT repaint_or_pass(HWND hWnd, bool changed, UINT message, WPARAM wParam, LPARAM lParam) {
     if (changed && KIV_Paint(hWnd)) return 0;
@@ -209,8 +216,23 @@ LRESULT MainWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!(lParam & KEY_PREVIOUSLY_DOWN)) help_for_function(hWnd, &FunctionRow::help_key);
             return 0;
         }
-        if (is_navigation_key(wParam)) return repaint_or_pass(hWnd, Key_Page(hWnd, wParam), message, wParam, lParam);
+        if (is_navigation_key(wParam)) {
+            if (Key_Page(hWnd, wParam)) return repaint_or_pass(hWnd, true, message, wParam, lParam);
+            if (function_key(hWnd, wParam)) return 0;
+            break;
+        }
+        if (wParam == VK_F3 && function_key(hWnd, wParam)) return 0;
         break;
+
+    case WM_MOUSEWHEEL: {
+        // Each notch as Left (turned away) or Right (towards the user).
+        const int delta = int16_t(wParam);
+        const int notches = std::max(1, (delta < 0 ? -delta : delta) / 120);
+        bool taken = false;
+        for (int i = 0; i < notches; ++i) taken = function_key(hWnd, delta > 0 ? VK_LEFT : VK_RIGHT) || taken;
+        if (taken) return 0;
+        break;
+    }
 
     case WM_MOUSEMOVE:
         if (function_mouse(hWnd, &FunctionRow::mouse_move, lParam)) return 0;

@@ -30,6 +30,10 @@ bool quit_posted(int* code = nullptr);
 // Input, as the window manager would deliver it (sent to the window procedure at once). A
 // command of a grayed or disabled menu item is not delivered: the user cannot choose it.
 LRESULT key_down(HWND hWnd, WPARAM vk, bool repeat = false);
+// The key with Shift held.
+LRESULT shift_key_down(HWND hWnd, WPARAM vk);
+// The mouse wheel turned by delta (120 a notch, positive away from the user) over the client area.
+LRESULT wheel(HWND hWnd, int delta);
 LRESULT command(HWND hWnd, uint16_t command_id);
 LRESULT fire_timer(HWND hWnd, uint16_t id);
 // Timers that exist on a window: id -> period in ms (0 when none).

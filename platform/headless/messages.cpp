@@ -122,6 +122,23 @@ LRESULT key_down(HWND hWnd, WPARAM vk, bool repeat) {
     return deliver(hWnd, WM_KEYDOWN, vk, repeat ? (KEY_PREVIOUSLY_DOWN | 1) : 1);
 }
 
+namespace {
+bool g_shift = false;
+}
+
+LRESULT shift_key_down(HWND hWnd, WPARAM vk) {
+    g_shift = true;
+    const LRESULT r = key_down(hWnd, vk);
+    g_shift = false;
+    return r;
+}
+
+LRESULT wheel(HWND hWnd, int delta) {
+    return deliver(hWnd, WM_MOUSEWHEEL, WPARAM(int16_t(delta)), 0);
+}
+
+bool shift_held() { return g_shift; }
+
 LRESULT command(HWND hWnd, uint16_t command_id) {
     Window* w = find(hWnd);
     if (!w) return 0;

@@ -50,6 +50,9 @@ struct ScrollBar {
     int min = 0, max = 100, pos = 0;
 };
 
+// Shift is held during headless::shift_key_down.
+bool shift_held();
+
 struct Window {
     HWND h = 0;
     HWND parent = 0;  // children: the parent; dialogs: the owner

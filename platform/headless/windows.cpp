@@ -419,6 +419,7 @@ bool kill_timer(HWND hWnd, uint16_t id) {
     return w && w->timers.erase(id) > 0;
 }
 
+bool shift_down() { return headless::shift_held(); }
 HCURSOR load_cursor(int idc) { return idc == IDC_ARROW || idc == IDC_WAIT ? HCURSOR(idc) : 0; }
 
 HCURSOR set_cursor(HCURSOR cursor) { return std::exchange(state().cursor, cursor); }

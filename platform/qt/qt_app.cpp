@@ -272,6 +272,8 @@ LRESULT def_window_proc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     }
 }
 
+bool shift_down() { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
+
 HCURSOR load_cursor(int idc) {
     if (idc == IDC_ARROW || idc == IDC_WAIT) return HCURSOR(idc);
     return 0;

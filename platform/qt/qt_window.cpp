@@ -136,7 +136,11 @@ protected:
         Wnd* w = qtp::find(h, Kind::Frame);
         QScrollBar* bar = w ? w->bars[SB_VERT].data() : nullptr;
         int dy = e->angleDelta().y();
-        if (!bar || bar->isHidden() || dy == 0) return QWidget::wheelEvent(e);
+        if (dy == 0) return QWidget::wheelEvent(e);
+        if (!bar || bar->isHidden()) {
+            deliver(h, WM_MOUSEWHEEL, WPARAM(int16_t(qBound(-32768, dy, 32767))), mouse_lparam(e->position()));
+            return;
+        }
         bar->triggerAction(dy > 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
     }
 };
