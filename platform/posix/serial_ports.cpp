@@ -13,6 +13,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <sstream>
@@ -60,20 +61,15 @@ bool by_number(const std::string& a, const std::string& b) {
     return split(a) < split(b);
 }
 
-// The node a /dev path leads to, as a /dev path ("" when it leads nowhere).
+// The node a by-id name leads to, as a /dev path: the link's target taken beside the link, as
+// udev makes them ("../../ttyUSB0"); "" when it is no link.
 std::string resolve(const std::string& path) {
     char buf[4096];
-    if (!realpath(on_disk(path).c_str(), buf)) return std::string();
-    std::string real = buf;
-    const std::string r = root();
-    if (!r.empty()) {
-        char rbuf[4096];
-        if (!realpath(r.c_str(), rbuf)) return std::string();
-        const std::string rr = rbuf;
-        if (real.compare(0, rr.size(), rr) != 0) return std::string();
-        real = real.substr(rr.size());
-    }
-    return real;
+    const ssize_t got = readlink(on_disk(path).c_str(), buf, sizeof buf - 1);
+    if (got <= 0) return std::string();
+    const std::filesystem::path target(std::string(buf, size_t(got)));
+    if (target.is_absolute()) return target.lexically_normal().string();
+    return (std::filesystem::path(path).parent_path() / target).lexically_normal().string();
 }
 
 // The USB device above a tty in sysfs: vendor, product and serial number.
