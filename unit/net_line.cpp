@@ -127,8 +127,15 @@ void NetLine::reply(const std::vector<uint8_t>& bytes) {
 
 LineMode NetLine::line() const {
     LineMode m = mode_;
-    if (dtr_low_ && now() - dtr_low_since_ >= kMinResetSeconds) m.baud = 0;
+    if (missed_reset_ == Missed::Showing || (dtr_low_ && now() - dtr_low_since_ >= kMinResetSeconds)) m.baud = 0;
     return m;
+}
+
+bool NetLine::take_line_change() {
+    if (missed_reset_ == Missed::Pending) missed_reset_ = Missed::Showing;
+    else if (missed_reset_ == Missed::Showing) missed_reset_ = Missed::No;
+    if (dtr_low_ && now() - dtr_low_since_ >= kMinResetSeconds) reset_seen_ = true;
+    return true;
 }
 
 double NetLine::change_due() const {
@@ -175,9 +182,11 @@ void NetLine::command(const telnet::Command& c, double t) {
             const bool low = value[0] == telnet::CONTROL_DTR_OFF;
             if (low && !dtr_low_) {
                 dtr_low_since_ = t;
+                reset_seen_ = false;
                 tl_.write(Event(t, "dtr").boolean("on", false));
             } else if (!low && dtr_low_) {
                 tl_.write(Event(t, "dtr").boolean("on", true).num("ms", (t - dtr_low_since_) * 1000.0));
+                if (!reset_seen_ && t - dtr_low_since_ >= kMinResetSeconds) missed_reset_ = Missed::Pending;
             }
             dtr_low_ = low;
         }
@@ -193,7 +202,7 @@ void NetLine::command(const telnet::Command& c, double t) {
     }
 }
 
-// The arrival of the last segment read, on the timeline's clock; `read_at` when the kernel gave
+// The arrival of the segment read, on the timeline's clock; `read_at` when the kernel gave
 // no time stamp.
 double NetLine::arrival(const msghdr& msg, double read_at) const {
     for (const cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(const_cast<msghdr*>(&msg), const_cast<cmsghdr*>(c))) {
@@ -207,35 +216,51 @@ double NetLine::arrival(const msghdr& msg, double read_at) const {
     return read_at;
 }
 
+// One byte at a time, each with the arrival of its segment. The unit applies a read's change of
+// the line before its data (the PC switches the mode and then writes), so a read ends where a
+// command begins after data, and after DTR comes back on: a unit that reads late takes the bytes
+// and the changes in the order they came. (The kernel merges segments that wait, with the last
+// one's arrival; the PC sends nothing after DTR off until it has the acknowledgement, so the off's
+// arrival is its own.)
 ssize_t NetLine::read(uint8_t* data, size_t n) {
     if (client_ < 0) {
         accept_client();
         return 0;
     }
-    uint8_t buf[4096];
-    iovec iov{buf, std::min(n, sizeof buf)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
-    msghdr msg{};
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    ssize_t r;
-    do {
-        msg.msg_control = control;
-        msg.msg_controllen = sizeof control;
-        r = recvmsg(client_, &msg, 0);
-    } while (r < 0 && errno == EINTR);
-    if (r == 0 || (r < 0 && errno != EAGAIN)) {
-        drop_client(r == 0 ? "closed" : "failed");
-        return 0;
-    }
-    if (r < 0) return 0;
+    size_t got = 0;
     std::vector<uint8_t> bytes;
     std::vector<telnet::Command> commands;
-    decoder_.feed(buf, size_t(r), bytes, commands);
-    const double t = arrival(msg, now());
-    for (const telnet::Command& c : commands) command(c, t);
-    if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
-    return ssize_t(bytes.size());
+    bool after_data = false; // the last byte was data: the decoder waits for the next one
+    while (got < n) {
+        uint8_t byte;
+        if (after_data && recv(client_, &byte, 1, MSG_PEEK) == 1 && byte == telnet::IAC) break;
+        iovec iov{&byte, 1};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        ssize_t r;
+        do {
+            msg.msg_control = control;
+            msg.msg_controllen = sizeof control;
+            r = recvmsg(client_, &msg, 0);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0 || (r < 0 && errno != EAGAIN)) {
+            drop_client(r == 0 ? "closed" : "failed");
+            break;
+        }
+        if (r < 0) break;
+        bytes.clear();
+        commands.clear();
+        decoder_.feed(&byte, 1, bytes, commands);
+        const double t = arrival(msg, now());
+        const bool was_low = dtr_low_;
+        for (const telnet::Command& c : commands) command(c, t);
+        for (uint8_t b : bytes) data[got++] = b;
+        after_data = !bytes.empty();
+        if (was_low && !dtr_low_) break;
+    }
+    return ssize_t(got);
 }
 
 ssize_t NetLine::write(const uint8_t* data, size_t n) {

@@ -31,8 +31,9 @@ public:
 
     int poll_fd() const override { return hung_up_ ? -1 : client_ >= 0 ? client_ : listener_; }
     LineMode line() const override;
-    double reset_since() const override { return dtr_low_ ? dtr_low_since_ : -1; }
+    double reset_since() const override { return dtr_low_ || missed_reset_ == Missed::Showing ? dtr_low_since_ : -1; }
     double change_due() const override;
+    bool take_line_change() override;
     ssize_t read(uint8_t* data, size_t n) override;
     ssize_t write(const uint8_t* data, size_t n) override;
     // Drops the client; no new one is taken until come_back.
@@ -58,6 +59,10 @@ private:
     bool hung_up_ = false;
     bool dtr_low_ = false;
     double dtr_low_since_ = 0;
+    // A reset the unit did not look at while it lasted (it was held up and read DTR off and on in
+    // one go): it is shown (Showing) before the line that follows it.
+    bool reset_seen_ = false; // the held DTR low has been shown as a reset
+    enum class Missed { No, Pending, Showing } missed_reset_ = Missed::No;
 };
 
 } // namespace unit

@@ -24,6 +24,7 @@ public:
     // a reset); < 0: never.
     virtual double change_due() const { return -1; }
     // true when line() may have changed since the last call (a line that cannot tell says always).
+    // The caller then reads line() (and reset_since()).
     virtual bool take_line_change() { return true; }
     // After poll_fd was readable: the PC's data bytes, 0 when only line settings came.
     virtual ssize_t read(uint8_t* data, size_t n) = 0;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -168,8 +169,22 @@ public:
         send(telnet::purge_data(which));
     }
 
+    // The reset pulse counts from the moment the server has DTR off: a server that reads late
+    // would otherwise take the off and the on together, a glitch instead of a reset. A server that
+    // does not acknowledge DTR (ser2net on a device without modem lines) is waited for once.
     int set_dtr(bool on) override {
-        return send(telnet::set_control(on ? telnet::CONTROL_DTR_ON : telnet::CONTROL_DTR_OFF)) ? 0 : -1;
+        uint64_t acks_before;
+        {
+            std::lock_guard<std::mutex> lock(ack_mutex_);
+            acks_before = dtr_off_acks_;
+        }
+        if (!send(telnet::set_control(on ? telnet::CONTROL_DTR_ON : telnet::CONTROL_DTR_OFF))) return -1;
+        if (on || server_acks_dtr_ == Acks::No) return 0;
+        std::unique_lock<std::mutex> lock(ack_mutex_);
+        const bool acked = ack_arrived_.wait_for(lock, std::chrono::milliseconds(kDtrAckBoundMs),
+                                                 [&] { return dtr_off_acks_ != acks_before; });
+        if (server_acks_dtr_ == Acks::Unknown) server_acks_dtr_ = acked ? Acks::Yes : Acks::No;
+        return 0;
     }
 
     Received receive(size_t max, std::vector<uint8_t>& data) override {
@@ -232,11 +247,26 @@ private:
         commands_.clear();
         decoder_.feed(in, n, out, commands_);
         for (const telnet::Command& c : commands_) {
-            if (c.verb == telnet::SB) continue; // acknowledgements and notifications: nothing to do
+            if (c.verb == telnet::SB) {
+                note_acknowledgement(c); // the rest of the acknowledgements and notifications: nothing to do
+                continue;
+            }
             std::vector<uint8_t> reply = negotiator_.answer(c);
             if (!reply.empty() && replies_.size() + reply.size() <= kAnswerBound)
                 replies_.insert(replies_.end(), reply.begin(), reply.end());
         }
+    }
+
+    // The server's acknowledgement of DTR off wakes set_dtr.
+    void note_acknowledgement(const telnet::Command& c) {
+        if (c.option != telnet::OPT_COM_PORT || c.payload.size() != 2 ||
+            c.payload[0] != telnet::CPC_SET_CONTROL + telnet::CPC_SERVER_OFFSET || c.payload[1] != telnet::CONTROL_DTR_OFF)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(ack_mutex_);
+            ++dtr_off_acks_;
+        }
+        ack_arrived_.notify_all();
     }
 
     // The reader's collected answers join those waiting to go out. Called under write_mutex_.
@@ -269,6 +299,8 @@ private:
 
     // Answers kept at most, those collected and those waiting each.
     static constexpr size_t kAnswerBound = 4096;
+    // The longest DTR off waits for the server's acknowledgement.
+    static constexpr int kDtrAckBoundMs = 250;
 
     int fd_;
     // The reader's: the decoder, the negotiation and the answers it has collected.
@@ -280,6 +312,11 @@ private:
     std::mutex write_mutex_;
     std::vector<uint8_t> answers_;
     std::atomic<bool> answers_waiting_{false};
+    // The server's acknowledgements of DTR off, counted by the reader.
+    std::mutex ack_mutex_;
+    std::condition_variable ack_arrived_;
+    uint64_t dtr_off_acks_ = 0;
+    enum class Acks { Unknown, Yes, No } server_acks_dtr_ = Acks::Unknown; // the program's
     // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
     // count, so the driver keeps time itself.
     wire::Transmitter tx_;

@@ -59,17 +59,19 @@ protected:
         return out;
     }
     size_t mark() { return unit->timeline().size(); }
-    // min_reset_ms: see expect_start.
-    void start_every_program(double min_reset_ms);
+    // min_reset_ms, max_reset_ms: see expect_start.
+    void start_every_program(double min_reset_ms, double max_reset_ms);
     const std::vector<headless::ShownMessageBox>& boxes() { return headless::message_boxes(); }
 
     HWND hwnd = 0;
 };
 
 // The timeline of one start from `from`: reset, boot, switch to 4800 8N1, answer, in this order.
-// min_reset_ms: the shortest pulse the unit may measure; it reads the line late on a loaded machine.
+// min_reset_ms, max_reset_ms: the shortest and the longest pulse the unit may measure; it reads the
+// line late on a loaded machine. (The pulse's own length is pinned on the fake clock, in
+// line_timing_test.)
 void expect_start(const std::vector<Event>& tl, size_t from, const char* program, int baud, const char* zeros,
-                  double min_reset_ms) {
+                  double min_reset_ms, double max_reset_ms) {
     size_t i = from;
     auto next = [&](const char* ev, const std::function<bool(const Event&)>& ok) -> const Event* {
         for (; i < tl.size(); ++i)
@@ -81,7 +83,7 @@ void expect_start(const std::vector<Event>& tl, size_t from, const char* program
     // The pulse is the 56 ms wait. The unit polls the line every millisecond, but on a loaded
     // machine it may notice the falling edge some milliseconds late and so measure it shorter.
     EXPECT_GE(num(*reset, "ms"), min_reset_ms) << program;
-    EXPECT_LE(num(*reset, "ms"), 150.0) << program;
+    EXPECT_LE(num(*reset, "ms"), max_reset_ms) << program;
     const Event* boot = next("boot", [](const Event&) { return true; });
     ASSERT_TRUE(boot) << program;
     EXPECT_EQ(boot->at("ok"), "true") << program;
@@ -105,7 +107,7 @@ void expect_start(const std::vector<Event>& tl, size_t from, const char* program
 } // namespace
 
 // Starts each function's program in turn on the unit started, as the function switching does.
-void Link::start_every_program(double min_reset_ms) {
+void Link::start_every_program(double min_reset_ms, double max_reset_ms) {
     struct Case {
         uint16_t functsel;
         const char* baud;
@@ -129,7 +131,7 @@ void Link::start_every_program(double min_reset_ms) {
         EXPECT_EQ(serial_link.idComDev, 2);
         EXPECT_EQ(program.WatchdogCT, 0);
         ASSERT_TRUE(unit->wait_event([](const Event& e) { return e.at("ev") == "sent"; }, 2000, from));
-        expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros, min_reset_ms);
+        expect_start(unit->timeline(), from, c.program, atoi(c.baud), c.zeros, min_reset_ms, max_reset_ms);
         if (c.records) {
             EXPECT_TRUE(headless::pump_until([] { return g_notifications > 0; }, 3000));
         }
@@ -143,22 +145,23 @@ void Link::start_every_program(double min_reset_ms) {
 
 TEST_F(Link, StartsEveryProgram) {
     start_unit();
-    start_every_program(45.0);
+    start_every_program(45.0, 150.0);
 }
 
 // The same over a network serial port: kivunit as an RFC 2217 server on loopback.
 TEST_F(Link, StartsEveryProgramOverTheNetwork) {
     // Over the network the unit times DTR off and on by the arrival of the two commands, and counts
-    // 40 ms or more as a reset.
+    // 40 ms or more as a reset. DTR comes back on only once the unit has acknowledged it off, so a
+    // unit held up on a loaded machine never takes the two together; but it may take the release,
+    // and the bytes after it, late: how long it measures the pulse has no bound here.
     start_unit({"--listen", "tcp:0"});
-    start_every_program(40.0);
-    // The reset pulses arrived as DTR off and on, each about the 56 ms wait long.
+    start_every_program(40.0, INFINITY);
+    // The reset pulses arrived as DTR off and on, each a reset.
     int pulses = 0;
     for (const Event& e : events("dtr")) {
         if (e.at("on") != "true") continue;
         ++pulses;
         EXPECT_GE(num(e, "ms"), 40.0);
-        EXPECT_LE(num(e, "ms"), 150.0);
     }
     EXPECT_GE(pulses, 14); // a start and a close per program
 }
