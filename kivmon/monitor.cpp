@@ -283,6 +283,10 @@ int run_monitor(const MonitorOptions& o) {
     config.source = o.port;
     config.file_length = o.file_length;
     config.over_max = uint16_t(o.over);
+    config.name_taken = [&m](const std::string& file_name) {
+        struct stat st{};
+        return lstat(path_of(m, file_name).c_str(), &st) == 0;
+    };
     recorder_init(m.rec, config);
     m.meter.OverMax = uint16_t(o.over);
     m.watch_params.silence_level = level_of_db(o.silence_db);
