@@ -4,6 +4,7 @@
 #include "platform/comm.h"
 #include "platform/posix/comm_reader.h"
 
+#include "platform/posix/comm_failure.h"
 #include "platform/posix/comm_net.h"
 #include "platform/posix/comm_port_map.h"
 #include "platform/posix/comm_transport.h"
@@ -284,11 +285,15 @@ int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_s
     if (rx_queue_size == 0) return IE_MEMORY;
 
     std::string path = device_path(n);
-    if (path.empty()) return IE_HARDWARE;
+    if (path.empty()) {
+        note_failure_reason(port_name, "open", "its entry in the port map names no device");
+        return IE_HARDWARE;
+    }
     int error = IE_HARDWARE;
     std::unique_ptr<Transport> transport = net::is_url(path) ? open_network_port(path, wire::kSteadyClock, error)
                                                              : open_device(path, wire::kSteadyClock, error);
     if (!transport) return error;
+    forget_failure();
     return start_port(p, n, std::move(transport), rx_queue_size);
 }
 
