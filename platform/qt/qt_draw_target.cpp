@@ -444,6 +444,26 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
     note_filled();
 }
 
+void ImageTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) {
+    if (!direct() || !points || count < 2) return QtTarget::polygon(points, count, pen, brush);
+    QPolygon poly;
+    poly.reserve(count);
+    for (int i = 0; i < count; ++i) poly << QPoint(points[i].x, points[i].y);
+    const int margin = std::max(1, pen.width);
+    const QRect area = poly.boundingRect().adjusted(-margin, -margin, margin, margin) & image_->rect();
+    if (area.isEmpty()) return;
+    // The same drawing shifted by whole pixels onto a copy of what lies beneath it.
+    QImage pixels = image_->copy(area);
+    {
+        QPainter p(&pixels);
+        p.translate(-area.topLeft());
+        p.setPen(qpen(pen));
+        p.setBrush(brush.null ? QBrush(Qt::NoBrush) : QBrush(qcolor(brush.color)));
+        p.drawPolygon(poly, Qt::OddEvenFill);
+    }
+    put_box(area, pixels);
+}
+
 // A box that already shows its pixels is left alone; otherwise the rows that differ are copied.
 void ImageTarget::put_box(const QRect& box, const QImage& pixels) {
     if (!direct() || pixels.format() != QImage::Format_RGB32) return QtTarget::put_box(box, pixels);

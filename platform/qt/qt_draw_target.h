@@ -62,6 +62,9 @@ public:
         solid_ = nullptr;
     }
     int device_caps(int index) override;
+    // Drawn on a copy of the pixels beneath first: a marker drawn again where it already is
+    // changes nothing and is not shown again.
+    void polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override;
 
 protected:
     QPainter* begin() override;
