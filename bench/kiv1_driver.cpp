@@ -11,6 +11,9 @@
 #include "document/file_commands.h"
 #include "base/file_state.h"
 #include "base/program.h"
+#include "link/link.h"
+#include "platform/comm.h"
+#include "platform/posix/comm_reader.h"
 #include "platform/user.h"
 #include "resources/kiv1_ids.h"
 #include "shell/shell.h"
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 
@@ -40,6 +44,8 @@ struct Sample {
     int fds = 0;
     int event_fds = 0; // event counters: Qt gives each thread with an event loop one
     int threads = 0;
+    long long switches = 0;     // context switches of all threads: how often the process woke
+    uint64_t reader_wakeups = 0; // the serial driver's reader thread
     // Descriptors that no thread explains: files, sockets, pipes, the port.
     int other_fds() const { return fds - event_fds; }
 };
@@ -66,6 +72,10 @@ Sample sample(Clock::time_point t0) {
             else if (std::strncmp(line, "Threads:", 8) == 0) s.threads = std::atoi(line + 8);
         std::fclose(f);
     }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    s.switches = use.ru_nvcsw + use.ru_nivcsw;
+    s.reader_wakeups = comm::reader_wakeups(serial_link.idComDev);
     if (DIR* d = opendir("/proc/self/fd")) {
         while (const dirent* e = readdir(d)) {
             if (e->d_name[0] == '.') continue;
@@ -202,6 +212,10 @@ int main(int argc, char** argv) {
         Sample end = sample(t0);
         std::printf("%s: cpu %.2f %% of a core over %.0f s, rss %ld kB, %d descriptors\n", function.c_str(),
                     100 * (end.cpu - start.cpu) / (end.wall - start.wall), end.wall - start.wall, end.rss_kb, end.fds);
+        const double span = end.wall - start.wall;
+        std::printf("%s: wake-ups %.1f per s (the process's threads), the serial reader %.1f per s\n",
+                    function.c_str(), double(end.switches - start.switches) / span,
+                    double(comm::reader_wakeups(serial_link.idComDev) - start.reader_wakeups) / span);
         if (soak) {
             std::printf("recordings: %d\n", recordings);
             if (first_minute.wall > 0) {

@@ -94,4 +94,8 @@ void Demo_ChModify(HWND hWnd) {
     block[1] = 0x01;
     if (changed(chmodify.demolast, chmodify.demostatus, chmodify.demorefresh, block, block, CHS_OK))
         draw(hWnd, block, block, CHS_OK);
+    // Nothing is sent in the demo; the bits window shows what would be, and takes edits.
+    uint8_t blocks[2][CH_BLOCK];
+    ChModify_SentBlocks(OutState, chmodraw, blocks);
+    ChBits_FromModifier(blocks);
 }

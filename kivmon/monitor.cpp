@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
@@ -214,6 +216,21 @@ void signals(Monitor& m, int fd, Clock::time_point now) {
     }
 }
 
+// A write cut short by a crash leaves its temporary file (".NAME-...erl.XXXXXX") beside the
+// recordings; the recording it was to replace is whole.
+void remove_stale_temporaries(const std::string& dir, const std::string& name) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    const std::string prefix = "." + name + "-";
+    while (const dirent* e = readdir(d)) {
+        const std::string file = e->d_name;
+        const size_t erl = file.rfind(".erl.");
+        if (file.rfind(prefix, 0) == 0 && erl != std::string::npos && file.size() == erl + 5 + 6)
+            unlinkat(dirfd(d), file.c_str(), 0);
+    }
+    closedir(d);
+}
+
 bool make_folder(const std::string& dir) {
     std::string part;
     for (size_t i = 0; i <= dir.size(); ++i) {
@@ -236,6 +253,7 @@ int run_monitor(const MonitorOptions& o) {
         std::fprintf(stderr, "kivmon: cannot write recordings into %s: %s\n", m.o.out.c_str(), std::strerror(errno));
         return 1;
     }
+    remove_stale_temporaries(m.o.out, o.name);
     if (!o.events.empty()) {
         m.events = std::fopen(o.events.c_str(), "a");
         if (!m.events) {
@@ -265,6 +283,10 @@ int run_monitor(const MonitorOptions& o) {
     config.source = o.port;
     config.file_length = o.file_length;
     config.over_max = uint16_t(o.over);
+    config.name_taken = [&m](const std::string& file_name) {
+        struct stat st{};
+        return lstat(path_of(m, file_name).c_str(), &st) == 0;
+    };
     recorder_init(m.rec, config);
     m.meter.OverMax = uint16_t(o.over);
     m.watch_params.silence_level = level_of_db(o.silence_db);

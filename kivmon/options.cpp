@@ -17,7 +17,7 @@ const char* const kMonitorHelp =
     "\n"
     "  --port PORT          the unit's serial port: a device (/dev/ttyUSB0), an entry of the port\n"
     "                       map (~/.config/kiv1/ports/COM2, or COM1 ... COM4 by name), or HOST:PORT\n"
-    "                       of a network serial port (RFC 2217)\n"
+    "                       (or rfc2217://HOST:PORT) of a network serial port (RFC 2217)\n"
     "  --out DIR            folder of the recordings (default: the current folder; made if missing)\n"
     "  --name NAME          title of the recordings, start of their file names NAME-YYYYMMDDTHHMMSSZ.erl\n"
     "                       and the label \"name\" of every metric (letters, digits, '.', '_', '-';\n"
@@ -39,8 +39,8 @@ const char* const kMonitorHelp =
     "starts a new recording; SIGTERM and SIGINT end the recording and exit. A lost link is\n"
     "restarted after 1, 2, 4 ... 60 s; the seconds without records stay in the recording without\n"
     "data.\n"
-    "Exit status: 0 after SIGTERM or SIGINT, 1 when the recordings' folder cannot be used, 2 for\n"
-    "wrong options.\n";
+    "Exit status: 0 after SIGTERM or SIGINT; 1 when the recordings' folder, the event log or the\n"
+    "metrics' address cannot be used; 2 for wrong options.\n";
 
 namespace {
 

@@ -28,6 +28,7 @@ void open_file(Recorder& r, int64_t first, int64_t step, std::time_t now) {
     const double rate = r.unit_rate > 0 ? r.unit_rate : 1.0;
     std::time_t start = now - std::time_t(std::floor(double(step - first) / rate));
     if (r.last_start && start <= r.last_start) start = r.last_start + 1;
+    while (r.config.name_taken && r.config.name_taken(recording_file_name(r.config.name, start))) ++start;
     f.start = r.last_start = start;
     f.file_name = recording_file_name(r.config.name, start);
     f.follows = r.last_file_name;

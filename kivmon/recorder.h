@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct RecorderConfig {
     std::string source;    // the files' source text (the port)
     int file_length = 6000;
     uint16_t over_max = 2; // written as the files' over count
+    // Whether a file of that name is there already (from an earlier run): a new file then starts
+    // a second later, so that no recording is written over. Null: none is.
+    std::function<bool(const std::string& file_name)> name_taken;
 };
 
 struct RecordingFile {

@@ -76,5 +76,5 @@ std::string NoData_Now(uint32_t now_ms, bool hung_up, const std::string& detail)
 
 void NoData_Tick(HWND hWnd) {
     const bool hung_up = serial_link.idComDev >= 0 && comm::port_hung_up(serial_link.idComDev);
-    show(hWnd, NoData_Now(kernel::get_tick_count(), hung_up, {}));
+    show(hWnd, NoData_Now(kernel::get_tick_count(), hung_up, hung_up ? comm::last_failure() : std::string()));
 }

@@ -7,6 +7,8 @@
 #include "platform/comm.h"
 #include "platform/user.h"
 
+#include <string>
+
 const char* const kPortNotAvailableText =
     "Selected COM-Port is not available.\nCheck setup or stop other applications\n using this port!";
 const char* const kNoResponseText = "DSP-Hardware does not respond.\nCheck power supply and RS232-cable!";
@@ -18,7 +20,9 @@ void link_warning(HWND hWnd, const char* text) {
 
 int16_t StartCom(HWND hWnd, const FunctionLink& link) {
     if (!Open_Port()) {
-        link_warning(hWnd, kPortNotAvailableText);
+        // What the driver knows of the failure follows the warning's text on a line of its own.
+        const std::string detail = comm::last_failure();
+        link_warning(hWnd, detail.empty() ? kPortNotAvailableText : (std::string(kPortNotAvailableText) + "\n" + detail).c_str());
         return 1;
     }
     if (Boot_Tries(link)) {

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+#include <string>
+
 namespace comm {
 
 // Failures of open_comm (negative results)
@@ -75,5 +77,10 @@ int close_comm(int id);
 // true when the open port's line went away (the device failed or hung up, the network port's
 // server closed): nothing more will arrive until it is opened again.
 bool port_hung_up(int id);
+// What the driver last failed to do, for the user: the device, what failed and the system's reason
+// ("/dev/ttyUSB0: open failed: Permission denied"); "" when nothing failed since the last
+// successful open. Every failure also leaves a line on standard error.
+std::string last_failure();
+void forget_failure();
 
 } // namespace comm

@@ -104,6 +104,8 @@ void init_application(int argc, char** argv);
 HINSTANCE instance();
 
 bool register_class(const WindowClass& wc);
+// A top-level window with a parent is owned by it: it stays above its owner, works beside it
+// (modeless), and is destroyed with it (WM_DESTROY to each).
 HWND create_window(const char* class_name, const char* title, uint32_t style, int16_t x, int16_t y,
                    int16_t width, int16_t height, HWND parent);
 bool destroy_window(HWND hWnd);

@@ -15,6 +15,7 @@ constexpr uint16_t IDM_PRINT = 40024, IDM_HELPFUNCTION = 40025, IDM_FILEVIEWER =
 constexpr uint16_t IDM_OPENSTARTFILE = 40100; // posted to the main window after the start, not in the menu
 // The "&Tools" menu, beside the menus above: its commands are numbered from 40200 on.
 constexpr uint16_t IDM_CSBITS = 40200; // "Channel Status &Bits..."
+constexpr uint16_t IDM_SERIALPORTS = 40201; // "&Serial Ports..."
 
 // Controls shared by the dialogs: IDOK (1) and IDCANCEL (2) come from the platform.
 constexpr uint16_t IDC_STATIC = 0xFFFF; // labels and icons that no procedure addresses
@@ -54,6 +55,9 @@ constexpr uint16_t IDC_CM_ITEMS = 1029, IDC_CM_CURRENT = 1030, IDC_CM_TITLE = 10
                    IDC_CM_VALUE = 1040, IDC_CM_FORMAT = 1042, IDC_CM_RELIABLE = 1045, IDC_CM_HELP = IDC_HELP;
 // The buttons of the "Channel Status Bits" window.
 constexpr uint16_t IDC_CB_COPY = 1301, IDC_CB_SAVE = 1302, IDC_CB_AUTOCRCC = 1303;
+// The "Serial Ports" dialog (SERIALPORTS).
+constexpr uint16_t IDC_SP_PORT = 1320, IDC_SP_NOW = 1321, IDC_SP_NOWSTATE = 1322, IDC_SP_LIST = 1323,
+                   IDC_SP_WHY = 1324, IDC_SP_NET = 1325, IDC_SP_REFRESH = 1326;
 
 // Help contexts of "KIV1.HLP". Each function has one page; No Operation has one for the F1 key
 // and another for "Current Function...".

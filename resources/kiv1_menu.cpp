@@ -55,6 +55,7 @@ constexpr MenuEntry kMainMenu[] = {
     end(),
     popup("&Tools"),
     item(IDM_CSBITS, "Channel Status &Bits..."),
+    item(IDM_SERIALPORTS, "&Serial Ports..."),
     end(),
     popup("&Help"),
     item(IDM_HELPCONTENTS, "&Contents..."),

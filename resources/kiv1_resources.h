@@ -14,4 +14,5 @@ extern const res::DialogResource kiv1_modify_box;
 extern const res::DialogResource kiv1_value_box;
 extern const res::DialogResource kiv1_comment_box;
 extern const res::DialogResource kiv1_statistics_box;
+extern const res::DialogResource kiv1_serial_ports;
 extern const res::IconResource kiv1_dsp_icon;

@@ -17,6 +17,7 @@ const res::DialogResource* const kDialogs[] = {
     &kiv1_value_box,
     &kiv1_comment_box,
     &kiv1_statistics_box,
+    &kiv1_serial_ports,
 };
 const res::IconResource* const kIcons[] = {&kiv1_dsp_icon};
 

@@ -12,6 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "shell/functions.h"
+#include "shell/serial_ports_dialog.h"
 #include "shell/main_window.h"
 #include "shell/setup_dialogs.h"
 #include "shell/shell.h"
@@ -130,6 +131,7 @@ bool command(HWND hWnd, WPARAM id) {
     case IDM_PAGESETUP: user::dialog_box(hWnd, "PAGEBOX", PageSetup); break;
     case IDM_PRINT: Hardcopy(hWnd); break;
     case IDM_CSBITS: ChBits_Open(hWnd); break;
+    case IDM_SERIALPORTS: SerialPorts_Open(hWnd); break;
     case IDM_HELPCONTENTS: help::win_help(hWnd, kHelpFile, help::HELP_CONTENTS, 0); break;
     case IDM_HELPFUNCTION: help_for_function(hWnd, &FunctionRow::help_menu); break;
     case IDM_OPENSTARTFILE: {

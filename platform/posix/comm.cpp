@@ -4,6 +4,7 @@
 #include "platform/comm.h"
 #include "platform/posix/comm_reader.h"
 
+#include "platform/posix/comm_failure.h"
 #include "platform/posix/comm_net.h"
 #include "platform/posix/comm_port_map.h"
 #include "platform/posix/comm_transport.h"
@@ -60,7 +61,7 @@ struct Port {
     int threshold = -1; // off
     bool armed = false; // no notification outstanding
     bool reader_needs_read = false; // the reader waits for the program's read to watch the line
-    bool answer_due = false; // the program sent: it may wait for an answer below the threshold
+    bool answer_due = false; // a link start: the program waits for an answer below the threshold
     wire::Line line;    // the line settings in use
     wire::LineAllowance allowance; // what the line can have brought
     bool sleeps_through_records = false; // the transport wakes the reader per byte
@@ -119,8 +120,8 @@ void push_bytes(Port& p, const uint8_t* data, size_t n) {
 // How the reader waits next. The terminal layer wakes a reader waiting on the device for every
 // byte that arrives, whatever VMIN says: a reader that waited there through a whole record would
 // switch in and out of the kernel once per byte. While the next notification is due only after
-// several more bytes, the reader therefore sleeps for the time that all but the last of them take
-// on the wire, collects what came, and waits on the device only for the last one. Right after it
+// several more bytes, the reader therefore sleeps for the time that they take on the wire and
+// collects what came; only when some are late does it wait on the device for them. Right after it
 // has notified, it expects the program to take the whole queue at once; when the program has not
 // read at a later wake, the program's read wakes it. Without a notification, with a threshold of
 // one or on a port that wakes it once for what came together (a network port) it waits on the
@@ -147,8 +148,8 @@ ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
     // the notification through; try again after a tick.
     if (p.armed && count >= threshold) return {false, true, tick.time};
     const ReaderWait device{true, false, {}};
-    // After the program sent, what comes may be an answer that it waits for by reading: every
-    // byte goes into the queue as it comes, until the next notification.
+    // After a new line setting, what comes may be an answer that the program waits for by
+    // reading: every byte goes into the queue as it comes, until the next notification.
     if (threshold <= 1 || char_ns == 0 || p.answer_due) return device;
     int64_t due; // bytes still to come before the next notification
     if (p.armed) {
@@ -162,7 +163,8 @@ ReaderWait next_wait(Port& p, bool got_bytes, bool posted) {
         p.reader_needs_read = true;
         return {false, true, tick.time};
     }
-    const int64_t sleep_ns = (due - 1) * char_ns;
+    // Through the last of them and half a character more: the wake finds the threshold reached.
+    const int64_t sleep_ns = due * char_ns + char_ns / 2;
     if (sleep_ns < 1000000) return device; // too short to sleep through
     return {false, true, after(sleep_ns)};
 }
@@ -283,11 +285,15 @@ int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_s
     if (rx_queue_size == 0) return IE_MEMORY;
 
     std::string path = device_path(n);
-    if (path.empty()) return IE_HARDWARE;
+    if (path.empty()) {
+        note_failure_reason(port_name, "open", "its entry in the port map names no device");
+        return IE_HARDWARE;
+    }
     int error = IE_HARDWARE;
     std::unique_ptr<Transport> transport = net::is_url(path) ? open_network_port(path, wire::kSteadyClock, error)
                                                              : open_device(path, wire::kSteadyClock, error);
     if (!transport) return error;
+    forget_failure();
     return start_port(p, n, std::move(transport), rx_queue_size);
 }
 
@@ -304,6 +310,9 @@ int set_comm_state(const DCB* dcb) {
     if (result == 0) {
         p->line = line;
         p->allowance.set_line(line);
+        // A new line setting begins a link start, whose answer the program waits for by reading.
+        p->answer_due = true;
+        wake_reader(*p); // it may be sleeping through a record at the old rate
     }
     else if (result == IE_HARDWARE) mark_hung_up(*p);
     else if (p->hung_up.load()) result = IE_HARDWARE;
@@ -315,14 +324,7 @@ int write_comm(int id, const void* data, int count) {
     if (!p) return IE_NOPEN;
     if (count <= 0) return 0;
     int n = p->transport->write(static_cast<const uint8_t*>(data), size_t(count));
-    if (n >= 0) {
-        std::lock_guard<std::mutex> lock(p->m);
-        if (!p->answer_due && p->notify_wnd && p->threshold > 1) {
-            p->answer_due = true;
-            wake_reader(*p); // it may be sleeping through a record
-        }
-        return n;
-    }
+    if (n >= 0) return n;
     std::lock_guard<std::mutex> lock(p->m);
     mark_hung_up(*p);
     return -1;

@@ -2,11 +2,13 @@
 // device itself), raw line settings, DTR by the modem lines or, where the device has none (a pty),
 // by speed B0, and the transmit queue as the device's driver counts it.
 #include "platform/comm.h"
+#include "platform/posix/comm_failure.h"
 #include "platform/posix/comm_transport.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -59,7 +61,8 @@ void make_raw(termios& t) {
 
 class Device final : public Transport {
 public:
-    Device(int fd, const termios& config, const wire::Clock& clock) : fd_(fd), config_(config), clock_(clock) {
+    Device(int fd, const termios& config, const wire::Clock& clock, const std::string& path)
+        : fd_(fd), config_(config), clock_(clock), path_(path) {
         int lines = 0;
         dtr_by_speed_ = ioctl(fd, TIOCMGET, &lines) != 0;
     }
@@ -101,6 +104,7 @@ public:
             if (w >= 0) return int(w);
             if (errno == EINTR) continue;
             if (errno == EAGAIN) return 0; // the device's buffer is full
+            note_failure(path_, "write", errno);
             return -1;
         }
     }
@@ -153,7 +157,9 @@ public:
             if (error == EINTR) continue;
             data.resize(had + size_t(std::max<ssize_t>(n, 0)));
             if (n > 0) return {size_t(n), false};
-            return {0, n < 0 && error != EAGAIN}; // EIO: the device is gone
+            const bool gone = n < 0 && error != EAGAIN; // EIO: the device is gone
+            if (gone) note_failure(path_, "read", error);
+            return {0, gone};
         }
     }
 
@@ -173,6 +179,7 @@ private:
     wire::Clock clock_;
     bool dtr_by_speed_ = false; // no modem lines: DTR low is speed B0
     bool dtr_low_ = false;
+    std::string path_; // for the failure notes
 };
 
 } // namespace
@@ -181,16 +188,24 @@ std::unique_ptr<Transport> open_device(const std::string& path, const wire::Cloc
     // Lock the device itself, whatever link led to it.
     char real[PATH_MAX];
     error = IE_HARDWARE;
-    if (!realpath(path.c_str(), real)) return nullptr;
+    if (!realpath(path.c_str(), real)) {
+        note_failure(path, "open", errno);
+        return nullptr;
+    }
+    // The notes name the device, and the link that led to it.
+    const std::string label = path == real ? path : std::string(real) + " (by " + path + ")";
     int fd = open(real, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        note_failure(label, "open", errno);
         if (errno == EBUSY) error = IE_OPEN;
         return nullptr;
     }
     termios t{};
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        note_failure_reason(label, "open", "busy: another program holds its lock");
         error = IE_OPEN; // another program uses the port
     } else if (tcgetattr(fd, &t) != 0) {
+        note_failure_reason(label, "open", std::string("not a serial device (") + std::strerror(errno) + ")");
         error = IE_HARDWARE; // not a serial device
     } else {
         make_raw(t);
@@ -200,8 +215,9 @@ std::unique_ptr<Transport> open_device(const std::string& path, const wire::Cloc
         }
         if (tcsetattr(fd, TCSANOW, &t) == 0) {
             tcflush(fd, TCIOFLUSH); // a fresh port starts with empty queues
-            return std::make_unique<Device>(fd, t, clock);
+            return std::make_unique<Device>(fd, t, clock, real);
         }
+        note_failure(label, "setting the line", errno);
         error = IE_HARDWARE;
     }
     close(fd);

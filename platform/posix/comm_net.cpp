@@ -4,6 +4,7 @@
 #include "platform/posix/comm_net.h"
 
 #include "platform/comm.h"
+#include "platform/posix/comm_failure.h"
 #include "platform/posix/comm_transport.h"
 #include "platform/posix/telnet.h"
 
@@ -332,12 +333,21 @@ namespace comm {
 std::unique_ptr<Transport> open_network_port(const std::string& url, const wire::Clock& clock, int& error) {
     error = IE_HARDWARE;
     std::string host, port, reason;
-    if (!net::parse_url(url, host, port)) return nullptr;
+    if (!net::parse_url(url, host, port)) {
+        note_failure_reason(url, "open", "not a network port HOST:PORT");
+        return nullptr;
+    }
     const double deadline = net::now_s() + net::kOpenTimeoutMs / 1000.0;
     int fd = net::connect_within(host, port, deadline, reason);
-    if (fd < 0) return nullptr;
+    if (fd < 0) {
+        note_failure_reason(url, "connecting to " + host + " port " + port, reason);
+        return nullptr;
+    }
     auto link = std::make_unique<net::NetworkPort>(fd, clock);
-    if (!link->negotiate(deadline)) return nullptr;
+    if (!link->negotiate(deadline)) {
+        note_failure_reason(url, "the RFC 2217 negotiation with " + host, "the server did not answer it in time or closed");
+        return nullptr;
+    }
     return link;
 }
 

@@ -119,6 +119,14 @@ std::vector<HWND> handles_with_parent(HWND parent) {
     return out;
 }
 
+std::vector<HWND> frames_owned_by(HWND owner) {
+    std::vector<HWND> out;
+    if (!owner) return out;
+    for (auto& [h, w] : state().windows)
+        if (w->kind == Kind::Frame && w->parent == owner) out.push_back(h);
+    return out;
+}
+
 QWidget* top_widget(HWND h) {
     Wnd* w = find(h);
     if (!w || !w->widget) return nullptr;

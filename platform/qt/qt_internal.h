@@ -61,7 +61,8 @@ struct Wnd {
     SolidFills solid;                  // what fills left in the image
     QString overlay;                   // the sign over the client area, never in the image
 
-    // Controls: owner window or dialog, control number, kind, list sorting, scroll state.
+    // Controls: owner window or dialog, control number, kind, list sorting, scroll state. Frames:
+    // the owner they were created with (0 for none).
     HWND parent = 0;
     uint16_t id = 0;
     Ctl ctl = Ctl::Label;
@@ -82,6 +83,8 @@ Wnd* add(std::unique_ptr<Wnd> w); // assigns a free handle
 void remove(HWND h);
 HWND handle_of(const QWidget* widget); // the handle of a registered widget, 0 otherwise
 std::vector<HWND> handles_with_parent(HWND parent);
+// The top-level windows created with `owner` as their owner (a modeless window beside it).
+std::vector<HWND> frames_owned_by(HWND owner);
 // The top-level widget of a window, dialog or control (owner of message boxes and dialogs).
 QWidget* top_widget(HWND h);
 // The visible windows that top owns (its dialogs, message boxes, open menus and drop-down lists),

@@ -329,6 +329,7 @@ HWND create_window(const char* class_name, const char* title, uint32_t style, in
     auto w = std::make_unique<Wnd>();
     w->kind = Kind::Frame;
     w->widget = frame;
+    w->parent = qtp::find(parent) ? parent : 0;
     w->proc = cls.proc;
     w->class_name = class_name;
     w->class_style = cls.style;
@@ -390,6 +391,8 @@ bool destroy_window(HWND hWnd) {
         qtp::screensaver_forget(hWnd);
     }
     for (HWND child : qtp::handles_with_parent(hWnd)) destroy_window(child);
+    // A modeless window goes with its owner, each getting its WM_DESTROY.
+    for (HWND owned : qtp::frames_owned_by(hWnd)) destroy_window(owned);
     qtp::kill_timers_of(hWnd);
     if (!(w = qtp::find(hWnd))) return true;
     for (qtp::ImageTarget* t : w->targets) t->detach();

@@ -117,7 +117,8 @@ TEST_F(HwSetup, TestWithoutUnitRestoresThePort) {
     });
     std::vector<std::string> texts = box_texts();
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], kNotAvailable);
+    EXPECT_EQ(texts[0].rfind(std::string(kNotAvailable) + "\n", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(": open failed: No such file or directory"), std::string::npos) << texts[0];
     EXPECT_EQ(headless::message_boxes()[1].caption, "OXA KIV 1");
     EXPECT_EQ(headless::message_boxes()[1].flags & MB_ICON_MASK, MB_ICONQUESTION);
     EXPECT_STREQ(settings.COMPort, "COM2");
@@ -146,7 +147,7 @@ TEST_F(HwSetup, TestWithoutUnitAndTheDemoMode) {
         });
         const auto& boxes = headless::message_boxes();
         ASSERT_EQ(boxes.size(), from + 2); // the port message and the demo question, no success
-        EXPECT_EQ(boxes[from].text, kNotAvailable);
+        EXPECT_EQ(boxes[from].text.rfind(std::string(kNotAvailable) + "\n", 0), 0u) << boxes[from].text;
         EXPECT_EQ(boxes[from + 1].caption, "OXA KIV 1");
         EXPECT_EQ(program.DemoMode, c.demo_after);
         EXPECT_STREQ(settings.COMPort, "COM2");

@@ -178,6 +178,9 @@ void FaultRun::watchdog_until(const std::function<bool()>& cond) {
         headless::fire_timer(hwnd, program.ID_Watchdog);
         headless::pump();
     }
+    // The ticks take no time, but what the restart sent reaches the unit's timeline only once the
+    // unit has taken it in, which on a busy machine can be well after the restart.
+    if (!cond()) headless::pump_until(cond, 30000);
 }
 
 bool FaultRun::drawn() const { return !headless::draw_ops(program.hKIVWnd).empty(); }

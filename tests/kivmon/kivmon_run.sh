@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # kivmon as a program against kivunit at 40 times the unit's clock: rolling recordings that
 # kivtool checks, the events, the metrics, and the faults it survives. Usage:
-#   kivmon_run.sh CASE   (files, kill9, hangup, reset, disk, newfile)
+#   kivmon_run.sh CASE   (files, kill9, hangup, reset, disk, newfile, network)
 # with KIVMON, KIVUNIT, KIVTOOL (and PROMTOOL for the metrics) naming the programs.
 set -euo pipefail
 case_name=$1
@@ -130,6 +130,8 @@ kill9)
   kill -9 "$monitor"
   wait "$monitor" 2>/dev/null || true
   before=$(ls "$out"/studio-*.erl | wc -l)
+  # As a write cut short would leave it: the next start removes it.
+  echo partial >"$out/.studio-20270101T000000Z.erl.AbC123"
   check_files >/dev/null
   sums=$(md5sum "$out"/studio-*.erl)
   # A fresh start records on into new files and leaves the old ones as they were.
@@ -138,6 +140,7 @@ kill9)
   stop_monitor
   check_files >/dev/null
   echo "$sums" | md5sum -c --quiet || fail "a recording of the killed run changed"
+  [ ! -e "$out/.studio-20270101T000000Z.erl.AbC123" ] || fail "the temporary file of a cut write is still there"
   ;;
 hangup)
   start_unit
@@ -161,6 +164,23 @@ reset)
   wait_for '[ "$(count "\"event\":\"link_back\"")" -ge 1 ]'
   files=$(count '"event":"file"')
   wait_for '[ "$(count "\"event\":\"file\"")" -ge $((files + 2)) ]'
+  stop_monitor
+  check_every_step
+  ;;
+network)
+  # The unit behind a network serial port (RFC 2217), named HOST:PORT.
+  port=$((20000 + RANDOM % 20000))
+  mkfifo "$work/unit.cmd"
+  "$KIVUNIT" --listen "tcp:127.0.0.1:$port" --timeline "$work/unit.jsonl" --time-scale 40 \
+    <"$work/unit.cmd" >"$work/unit.out" 2>&1 &
+  pids+=($!)
+  exec 3>"$work/unit.cmd"
+  wait_for "grep -q '\"ev\":\"start\"' '$work/unit.jsonl' 2>/dev/null" 30
+  "$KIVMON" --port "127.0.0.1:$port" --out "$out" --name studio --file-length 100 --write-every 1 \
+    --events "$work/events.jsonl" 2>"$work/kivmon.err" &
+  monitor=$!
+  pids+=($monitor)
+  wait_for '[ "$(count "\"event\":\"file\"")" -ge 2 ]'
   stop_monitor
   check_every_step
   ;;

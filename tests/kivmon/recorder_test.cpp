@@ -83,6 +83,15 @@ TEST(Recorder, FilesFollowOneAnotherWithoutALostOrDoubledStep) {
     EXPECT_EQ(rig.files[3].file_name, "studio-20270101T010500Z.erl");
 }
 
+TEST(Recorder, ANameThatIsTakenIsNotWrittenOver) {
+    Rig rig(10);
+    rig.r.config.name_taken = [](const std::string& f) {
+        return f == "studio-20270101T010000Z.erl" || f == "studio-20270101T010001Z.erl";
+    };
+    rig.run(1);
+    EXPECT_EQ(rig.r.file.file_name, "studio-20270101T010002Z.erl");
+}
+
 TEST(Recorder, AFileIsAnAnalyserFile) {
     Rig rig(10);
     rig.run(12);

@@ -270,7 +270,9 @@ TEST_F(Link, APortInUseOffersTheDemo) {
         EXPECT_EQ(program.DemoMode, c.demo);
         EXPECT_EQ(headless::timer_period(hwnd, kDemoTimer), c.timer);
         ASSERT_EQ(boxes().size(), 2u);
-        EXPECT_EQ(boxes()[0].text, kPortText);
+        // The warning, and what failed on a line of its own: the device, held by another program.
+        EXPECT_EQ(boxes()[0].text, std::string(kPortText) + "\n" + pty.slave() + " (by " + win.path() +
+                                       "/ports/COM2): open failed: busy: another program holds its lock");
         EXPECT_EQ(boxes()[0].caption, "Error");
         EXPECT_EQ(boxes()[0].flags, MB_OK | MB_ICONEXCLAMATION);
         EXPECT_EQ(boxes()[1].caption, "OXA KIV 1");
@@ -371,7 +373,10 @@ TEST_F(Link, AMuteOrRefusingServerIsAPortNotAvailable) {
         EXPECT_EQ(StartLink(hwnd, function_link(program.functsel)), 1);
         EXPECT_EQ(serial_link.idComDev, -1);
         ASSERT_EQ(boxes().size(), 2u);
-        EXPECT_EQ(boxes()[0].text, kPortText);
+        // The warning, then on a line of its own what failed: the server named and what it did.
+        const std::string& text = boxes()[0].text;
+        EXPECT_EQ(text.rfind(std::string(kPortText) + "\n" + server.url() + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(refuse ? "Connection refused" : "RFC 2217 negotiation"), std::string::npos) << text;
         EXPECT_NE(boxes()[1].text.find("demo mode"), std::string::npos);
     }
 }

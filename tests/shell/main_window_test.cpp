@@ -191,6 +191,7 @@ const MenuLine kMainMenu[] = {
     {K::EndPopup, 0, nullptr, false},
     {K::Popup, 0, "&Tools", false},
     {K::Item, 40200, "Channel Status &Bits...", false},
+    {K::Item, 40201, "&Serial Ports...", false},
     {K::EndPopup, 0, nullptr, false},
     {K::Popup, 0, "&Help", false},
     {K::Item, 40022, "&Contents...", false},
