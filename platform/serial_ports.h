@@ -29,7 +29,7 @@ struct Candidate {
 std::vector<Candidate> list();
 // Whether path (a device, or a network port "rfc2217://HOST:PORT") can be opened now, and why not.
 PortCheck check(const std::string& path);
-// One line for a list entry: path, description and state.
+// One line for a list entry: state, path and description.
 std::string entry_text(const Candidate& c);
 
 // What ports/COMn names now: the device or network port, "" when there is no entry (the driver

@@ -40,6 +40,7 @@ constexpr int kFloodPauseMs = 10;
 
 struct Port {
     bool open = false;
+    std::string path; // the device or network port, for the failure notes
     std::unique_ptr<Transport> transport;
     int wake[2] = {-1, -1}; // pipe: wakes the reader for a new threshold or for closing
     std::thread reader;
@@ -87,6 +88,7 @@ Port* port_of(int id) {
 // The port went away: the receive side stops and the error is reported once. Called under the lock.
 void mark_hung_up(Port& p) {
     if (!p.hung_up.load()) {
+        if (last_failure().empty()) note_failure_reason(p.path, "reading", "the other side closed (hang-up)");
         p.hung_up.store(true);
         p.errors |= CE_IOE;
     }
@@ -294,6 +296,8 @@ int open_comm(const char* port_name, uint16_t rx_queue_size, uint16_t tx_queue_s
                                                              : open_device(path, wire::kSteadyClock, error);
     if (!transport) return error;
     forget_failure();
+    char real[4096];
+    p.path = !net::is_url(path) && realpath(path.c_str(), real) ? std::string(real) : path;
     return start_port(p, n, std::move(transport), rx_queue_size);
 }
 

@@ -190,16 +190,17 @@ std::vector<Candidate> list() {
 }
 
 std::string entry_text(const Candidate& c) {
-    std::string text = c.path;
-    if (!c.description.empty()) text += "  " + c.description;
+    std::string text;
     switch (c.check.access) {
-    case Access::Ready: text += "  [ready]"; break;
-    case Access::Missing: text += "  [missing]"; break;
-    case Access::Denied: text += "  [permission denied]"; break;
-    case Access::Busy: text += "  [busy]"; break;
-    case Access::NotSerial: text += "  [not a serial device]"; break;
-    case Access::Network: text += "  [network]"; break;
+    case Access::Ready: text = "[ready]"; break;
+    case Access::Missing: text = "[missing]"; break;
+    case Access::Denied: text = "[permission denied]"; break;
+    case Access::Busy: text = "[busy]"; break;
+    case Access::NotSerial: text = "[not a serial device]"; break;
+    case Access::Network: text = "[network]"; break;
     }
+    text += "  " + c.path;
+    if (!c.description.empty()) text += "  " + c.description;
     return text;
 }
 

@@ -102,7 +102,7 @@ TEST_F(SerialPorts, ListsByIdNamesFirstWithTheirUsbDescription) {
     EXPECT_EQ(ports[2].description, "");
     // Plain files are no terminals.
     EXPECT_EQ(ports[0].check.access, Access::NotSerial);
-    EXPECT_EQ(entry_text(ports[1]), "/dev/ttyUSB1  Prolific USB-Serial (0403:6001)  [not a serial device]");
+    EXPECT_EQ(entry_text(ports[1]), "[not a serial device]  /dev/ttyUSB1  Prolific USB-Serial (0403:6001)");
 }
 
 TEST_F(SerialPorts, TellsWhyAPortCannotBeOpened) {

@@ -53,8 +53,8 @@ TEST_F(SerialPortsDialog, ListsThePortsAndWritesTheChosenOne) {
     EXPECT_EQ(now, "/dev/ttyS1 (no entry: the standard port)"); // COM2 is the default port
     EXPECT_EQ(state, "/dev/ttyS1: missing (No such file or directory)");
     EXPECT_EQ(listed, (std::vector<std::string>{
-                          "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0  [not a serial device]",
-                          "/dev/ttyACM0  [not a serial device]"}));
+                          "[not a serial device]  /dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0",
+                          "[not a serial device]  /dev/ttyACM0"}));
     EXPECT_EQ(fs::read_symlink(entry(2)), "/dev/serial/by-id/usb-FTDI_FT232R_A1-if00-port0");
 }
 
