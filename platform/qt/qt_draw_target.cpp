@@ -376,11 +376,14 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
         if (brush && inner.isValid()) filled(inner, inside);
         for (const QRect& strip : strips) filled(strip, pen);
     };
+    // Where the image is known to hold the colours already, its rows need no look: the rest of the
+    // inside and the sides, and the top and bottom rows (too small to be kept as known), do.
+    QRegion to_look;
     if (solid_) {
         solid_->check(*image_);
-        bool known = !brush || !inner.isValid() || solid_->unknown(inner & image_->rect(), inside).isEmpty();
-        for (const QRect& strip : strips) known = known && solid_->unknown(strip & image_->rect(), pen).isEmpty();
-        if (known) return;
+        if (brush && inner.isValid()) to_look += solid_->unknown(inner & image_->rect(), inside);
+        for (const QRect& side : {strips[2], strips[3]}) to_look += solid_->unknown(side & image_->rect(), pen);
+        for (const QRect& edge : {strips[0], strips[1]}) to_look += edge & image_->rect();
     }
     const QRect area = q & image_->rect();
     if (area.isEmpty()) return;
@@ -403,6 +406,12 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
                std::memcmp(px + in_right + 1, w + in_right + 1, size_t(width - in_right - 1) * sizeof(QRgb)) != 0;
     };
     auto compared = [&](int y, int x) { return brush || is_edge(y) || x < in_left || x > in_right; };
+    if (solid_) {
+        bool any = false;
+        for (const QRect& part : to_look)
+            for (int y = part.top(); y <= part.bottom() && !any; ++y) any = row_differs(y);
+        if (!any) return;
+    }
     int top = area.top(), bottom = area.bottom();
     while (top <= bottom && !row_differs(top)) ++top;
     if (top > bottom) {

@@ -13,6 +13,7 @@
 #include "resources/kiv1_ids.h"
 #include "shell/functions.h"
 #include "tests/function_pty.h"
+#include "tests/chstatus/block_hex.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ namespace {
 
 using linktest::Event;
 
-std::string hex(const uint8_t* b) {
-    static const char d[] = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < CH_BLOCK; ++i) s += {d[b[i] >> 4], d[b[i] & 15]};
-    return s;
-}
+using cstest::hex;
 
 bool shown(HWND h, const std::string& text) {
     const std::vector<std::string> t = headless::texts(h);

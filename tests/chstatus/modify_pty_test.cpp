@@ -17,6 +17,7 @@
 #include "tests/link/test_support.h"
 #include "record_bytes.h"
 #include "tests/system_state.h"
+#include "tests/chstatus/block_hex.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,7 @@ namespace {
 
 using linktest::Event;
 
-std::string hex(const uint8_t* b) {
-    static const char d[] = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < CH_BLOCK; ++i) s += {d[b[i] >> 4], d[b[i] & 15]};
-    return s;
-}
+using cstest::hex;
 
 class ModifierOverPty : public FunctionOverPty {
 protected:

@@ -9,6 +9,7 @@
 #include "unit/options.h"
 #include "unit/timeline.h"
 #include "unit/unit.h"
+#include "tests/chstatus/block_hex.h"
 
 #include <gtest/gtest.h>
 
@@ -76,12 +77,7 @@ protected:
     ChModifyParser parser;
 };
 
-std::string hex(const uint8_t* b) {
-    static const char d[] = "0123456789abcdef";
-    std::string s;
-    for (int i = 0; i < CH_BLOCK; ++i) s += {d[b[i] >> 4], d[b[i] & 15]};
-    return s;
-}
+using cstest::hex;
 
 TEST_F(UnitModifier, InputRecordsCarryBothSubframesAndTheStatus) {
     std::string error;

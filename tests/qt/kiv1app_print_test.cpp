@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -83,6 +84,38 @@ Box word_box(const QString& boxes, const QString& word) {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
 
+// Whether text holds the words in this order; the first missing one is named.
+testing::AssertionResult in_order(const QString& text, const QStringList& words) {
+    qsizetype at = 0;
+    for (const QString& w : words) {
+        const qsizetype found = text.indexOf(w, at);
+        if (found < 0) return testing::AssertionFailure() << "not in order: " << w.toStdString() << "\n" << text.toStdString();
+        at = found + w.size();
+    }
+    return testing::AssertionSuccess();
+}
+
+// What the channel status display's hardcopy shows, in order.
+const QStringList kHardcopyWords = {
+    QStringLiteral("OXA KIV-1 Audio Analyser - Channel Status Display"), QStringLiteral("Subframe 1"),
+    QStringLiteral("Subframe 2"), QStringLiteral("44100.8 Hz"), QStringLiteral("Comment:")};
+
+// File | Print, the print dialog answered with Print to pdf, on the sheet given or the default one.
+void print_to(const QString& pdf, std::optional<QPageSize> sheet = std::nullopt) {
+    qtp::set_print_file(pdf);
+    qtp::set_print_page_size(sheet);
+    qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 30000);
+    user::post_message(program.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
+}
+
+// The About box the program shows when it starts, answered with OK.
+void close_the_about_box() {
+    qttest::when_modal<QDialog>([](QDialog* d) {
+        for (auto* b : d->findChildren<QPushButton*>())
+            if (b->text() == QLatin1String("OK")) b->click();
+    }, 30000);
+}
+
 TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     QTemporaryDir dir;
     ASSERT_NO_FATAL_FAILURE(fresh_windir(dir));
@@ -96,24 +129,16 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
     const QString hardcopy = dir.filePath(QStringLiteral("hardcopy.pdf"));
     const std::string recording = std::string(KIV_ANALYSER_DATA) + "/recording.erl";
 
-    auto print = [](const QString& pdf) {
-        qtp::set_print_file(pdf);
-        qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 30000);
-        user::post_message(program.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
-    };
-    qttest::when_modal<QDialog>([](QDialog* d) {
-        for (auto* b : d->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK")) b->click();
-    }, 30000);
+    close_the_about_box();
     run_steps({
         // The file named at the start is open in the file viewer.
-        {[] { return program.functsel == FUNC_FILEVIEWER && program.hKIVWnd; }, [&] { print(report); }},
+        {[] { return program.functsel == FUNC_FILEVIEWER && program.hKIVWnd; }, [&] { print_to(report); }},
         {[&] { return pdf_complete(report); },
          [] {
              program.DemoMode = 1; // the channel status display runs on demo data
              user::post_message(program.hKIVWnd, WM_COMMAND, IDM_CHSTATUS, 0);
          }},
-        {[] { return program.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; }, [&] { print(hardcopy); }},
+        {[] { return program.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; }, [&] { print_to(hardcopy); }},
         {[&] { return pdf_complete(hardcopy); }, [] {}},
     }, 60000);
     WinMain(user::instance(), 0, recording.c_str(), SW_SHOWNORMAL);
@@ -131,12 +156,7 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
         "No Lock Error:", "1", "Bi-Phase Coding Error:", "1", "Parity Error:", "1", "CRC Error:", "1",
         "Validity Bit High:", "1", "Comment:", "Left feed noisy", "recheck cable", "Sign:", ".................",
     };
-    qsizetype at = 0;
-    for (const QString& w : want) {
-        const qsizetype found = text.indexOf(w, at);
-        ASSERT_GE(found, 0) << "not in order: " << w.toStdString() << "\n" << text.toStdString();
-        at = found + w.size();
-    }
+    ASSERT_TRUE(in_order(text, want));
     EXPECT_EQ(text.count(QChar('\f')), 1);
     // Text starts at the left and top margins.
     const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), report, QStringLiteral("-")});
@@ -147,14 +167,7 @@ TEST(Kiv1AppPrint, StatisticsReportAndChannelStatusHardcopyToPdf) {
 
     // The hardcopy: the heading at the margins, the table's texts, the comment label below.
     const QString hc = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), hardcopy, QStringLiteral("-")});
-    qsizetype h = 0;
-    for (const QString& w : {QStringLiteral("OXA KIV-1 Audio Analyser - Channel Status Display"),
-                             QStringLiteral("Subframe 1"), QStringLiteral("Subframe 2"),
-                             QStringLiteral("44100.8 Hz"), QStringLiteral("Comment:")}) {
-        const qsizetype found = hc.indexOf(w, h);
-        ASSERT_GE(found, 0) << "not in order: " << w.toStdString() << "\n" << hc.toStdString();
-        h = found + w.size();
-    }
+    ASSERT_TRUE(in_order(hc, kHardcopyWords));
     const QString hboxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), hardcopy, QStringLiteral("-")});
     const Box heading = word_box(hboxes, QStringLiteral("OXA"));
     EXPECT_NEAR(heading.x, 25 * kPointsPerMm, 1.5);
@@ -173,16 +186,7 @@ TEST(Kiv1AppPrint, ChannelStatusHardcopyOnA1AndA0) {
     std::vector<QString> pdfs;
     for (QPageSize::PageSizeId id : sheets) pdfs.push_back(dir.filePath(QPageSize::name(id) + QStringLiteral(".pdf")));
 
-    auto print = [](const QString& pdf, QPageSize::PageSizeId id) {
-        qtp::set_print_file(pdf);
-        qtp::set_print_page_size(QPageSize(id));
-        qttest::when_modal<QPrintDialog>([](QPrintDialog* d) { d->accept(); }, 30000);
-        user::post_message(program.hKIVWnd, WM_COMMAND, IDM_PRINT, 0);
-    };
-    qttest::when_modal<QDialog>([](QDialog* d) {
-        for (auto* b : d->findChildren<QPushButton*>())
-            if (b->text() == QLatin1String("OK")) b->click();
-    }, 30000);
+    close_the_about_box();
     run_steps({
         {[] { return program.hKIVWnd != 0; },
          [] {
@@ -190,8 +194,8 @@ TEST(Kiv1AppPrint, ChannelStatusHardcopyOnA1AndA0) {
              user::post_message(program.hKIVWnd, WM_COMMAND, IDM_CHSTATUS, 0);
          }},
         {[] { return program.functsel == FUNC_CHSTATUS && chstat.ChValue[0][14][0] != 0; },
-         [&] { print(pdfs[0], sheets[0]); }},
-        {[&] { return pdf_complete(pdfs[0]); }, [&] { print(pdfs[1], sheets[1]); }},
+         [&] { print_to(pdfs[0], QPageSize(sheets[0])); }},
+        {[&] { return pdf_complete(pdfs[0]); }, [&] { print_to(pdfs[1], QPageSize(sheets[1])); }},
         {[&] { return pdf_complete(pdfs[1]); }, [] {}},
     }, 60000);
     WinMain(user::instance(), 0, "", SW_SHOWNORMAL);
@@ -201,14 +205,7 @@ TEST(Kiv1AppPrint, ChannelStatusHardcopyOnA1AndA0) {
         SCOPED_TRACE(pdf.toStdString());
         ASSERT_TRUE(pdf_complete(pdf));
         const QString hc = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        qsizetype h = 0;
-        for (const QString& w : {QStringLiteral("OXA KIV-1 Audio Analyser - Channel Status Display"),
-                                 QStringLiteral("Subframe 1"), QStringLiteral("Subframe 2"),
-                                 QStringLiteral("44100.8 Hz"), QStringLiteral("Comment:")}) {
-            const qsizetype found = hc.indexOf(w, h);
-            ASSERT_GE(found, 0) << "not in order: " << w.toStdString() << "\n" << hc.toStdString();
-            h = found + w.size();
-        }
+        EXPECT_TRUE(in_order(hc, kHardcopyWords));
     }
 }
 
