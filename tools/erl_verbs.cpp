@@ -148,28 +148,9 @@ int csv(int argc, char** argv) {
     return 0;
 }
 
-std::string json_string(const char* text) {
-    std::string out = "\"";
-    for (const char ch : ansi_to_utf8(text)) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char esc[8];
-                std::snprintf(esc, sizeof esc, "\\u%04x", c);
-                out += esc;
-            } else {
-                out += char(c);
-            }
-        }
-    }
-    return out + "\"";
-}
+// A recording's text as a JSON string: its Windows-1252 bytes as UTF-8, escaped as kivmon's
+// events escape theirs.
+std::string json_string(const char* text) { return json_text(ansi_to_utf8(text)); }
 
 std::string json_level(uint16_t level) {
     std::string d = dbfs(level);

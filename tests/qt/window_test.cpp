@@ -553,3 +553,47 @@ TEST_F(Window, OwnedWindowsStayAboveTheRaisedWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The sign over the client area is drawn over the image, never into it: the window shows it
+// dimmed with the sign, drawing under it still lands in the image, and once the sign goes the
+// window shows the image again, pixel for pixel.
+TEST_F(Window, TheOverlaySignLeavesTheImageAsItIs) {
+    ASSERT_NE(make(), 0);
+    drain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
+    auto fill = [&](RECT r, COLORREF color) {
+        gdi::HDC dc = gdi::get_dc(h);
+        gdi::HBRUSH brush = gdi::create_solid_brush(color);
+        gdi::fill_rect(dc, &r, brush);
+        gdi::delete_object(brush);
+        gdi::release_dc(h, dc);
+    };
+    fill({5, 5, 60, 40}, RGB(0, 200, 0));
+    drain();
+    auto shown = [&] { return client()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage image_before = wnd()->image.copy();
+    const QImage before = shown();
+    ASSERT_EQ(before.copy(0, 0, 100, 60), image_before.copy(0, 0, 100, 60));
+
+    user::set_overlay_text(h, "No data from the unit\nNothing received\nLast good record 1 s ago");
+    drain();
+    const QImage with_sign = shown();
+    EXPECT_EQ(wnd()->image, image_before) << "the sign went into the image";
+    EXPECT_NE(with_sign.pixel(10, 10), before.pixel(10, 10)) << "the readings are not dimmed";
+    // Drawing under the sign lands in the image; the window keeps the sign over it.
+    fill({70, 5, 90, 40}, RGB(255, 0, 0));
+    drain();
+    EXPECT_EQ(wnd()->image.pixel(80, 10), qRgb(255, 0, 0));
+    EXPECT_NE(shown().pixel(80, 10), qRgb(255, 0, 0));
+
+    user::set_overlay_text(h, "");
+    drain();
+    const QImage after = shown();
+    EXPECT_EQ(after.copy(0, 0, after.width(), after.height()),
+              wnd()->image.copy(0, 0, after.width(), after.height()));
+    EXPECT_EQ(after.pixel(10, 10), before.pixel(10, 10));
+}
+
+} // namespace
