@@ -82,6 +82,9 @@ protected:
     void paint_solid(const QRect& changed, QRgb color) override;
     void frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush) override;
     void put_box(const QRect& box, const QImage& pixels) override;
+    // The pixels of r are about to be written without a painter (begin() is every other write).
+    virtual void writing(const QRect&) {}
+    const QImage* image() const { return image_; }
 
 private:
     QRect differing(const QRect& area, QRgb want) const;
