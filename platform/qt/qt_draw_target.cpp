@@ -467,7 +467,7 @@ struct DrawnPolygon {
     QImage before, after;
 };
 constexpr size_t kMaxPolygons = 8;
-constexpr int kMaxPolygonPixels = 16 * 1024;
+constexpr int kMaxPolygonPixels = 4 * 1024;
 
 bool same_pixels(const QImage& image, const QRect& area, const QImage& pixels) {
     const size_t bytes = size_t(area.width()) * sizeof(QRgb);
@@ -518,6 +518,64 @@ void ImageTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pe
         p.drawPolygon(poly, Qt::OddEvenFill);
     }
     if (kept) it->after = pixels;
+    put_box(area, pixels);
+}
+
+namespace {
+
+// A transparent text drawn lately: where, in what, and its cell's pixels before and after. Text
+// is blended into what lies beneath it, so only the same text over the same pixels is known to
+// give the same pixels again.
+struct DrawnText {
+    QString text;
+    QFont font;
+    QPoint at;
+    QRgb color;
+    QRect clip, area;
+    QImage before, after;
+};
+constexpr size_t kMaxTexts = 8;
+constexpr int kMaxTextPixels = 8 * 1024;
+
+} // namespace
+
+void ImageTarget::text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+                       const RECT* clip) {
+    const QString s = from_ansi(text, length);
+    if (!direct() || s.isEmpty()) return QtTarget::text(x, y, text, length, font, color, clip);
+    const MeasuredFont& m = measured(font, dpi(), metrics_device());
+    // The cell QtTarget::text shows: widened by its height on both sides and by half of it above
+    // and below, for italic and kerned overhangs and accents.
+    const SIZE size = extent(font, text, length);
+    QRect cell(x - size.cy - 1, y - size.cy / 2 - 1, size.cx + 2 * size.cy + 2, 2 * size.cy + 2);
+    const QRect clip_rect = clip ? normalized(*clip) : QRect();
+    if (clip) cell &= clip_rect;
+    const QRect area = cell & image_->rect();
+    if (area.isEmpty()) return;
+    if (area.width() * area.height() > kMaxTextPixels) return QtTarget::text(x, y, text, length, font, color, clip);
+    const QRgb rgb = qcolor(color).rgb();
+    thread_local std::vector<DrawnText> drawn;
+    auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& d) {
+        return d.area == area && d.at == QPoint(x, y) && d.color == rgb && d.clip == clip_rect && d.text == s &&
+               d.font == m.font;
+    });
+    if (it != drawn.end() && same_pixels(*image_, area, it->before)) return put_box(area, it->after);
+    QImage pixels = image_->copy(area);
+    if (it == drawn.end()) {
+        if (drawn.size() >= kMaxTexts) drawn.erase(drawn.begin());
+        drawn.push_back({s, m.font, QPoint(x, y), rgb, clip_rect, area, {}, {}});
+        it = drawn.end() - 1;
+    }
+    it->before = pixels.copy();
+    {
+        QPainter p(&pixels);
+        p.translate(-area.topLeft());
+        p.setFont(m.font);
+        p.setPen(QColor(rgb));
+        if (clip) p.setClipRect(clip_rect);
+        p.drawText(QPoint(x, y + m.metrics.ascent()), s);
+    }
+    it->after = pixels;
     put_box(area, pixels);
 }
 

@@ -65,6 +65,10 @@ public:
     // Drawn on a copy of the pixels beneath first: a marker drawn again where it already is
     // changes nothing and is not shown again.
     void polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override;
+    // Drawn on a copy of its cell, so that only the rows it changes are written: a table that
+    // draws its header again with every record changes nothing once the header shows it.
+    void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+              const RECT* clip) override;
 
 protected:
     QPainter* begin() override;
