@@ -61,6 +61,7 @@ void paint_overlay_marks(QPainter& p, const user::OverlayMarks& marks) {
         const QFont f = note_font(p.font(), lines, box.size());
         p.setFont(f);
         p.setPen(kNoteText);
+        p.setClipRect(box, Qt::IntersectClip); // a note too long for the smallest font is cut, not spilled
         const int line = QFontMetrics(f).height();
         int y = box.top() + (box.height() - line * int(lines.size())) / 2;
         for (const QString& text : lines) {
