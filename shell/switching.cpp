@@ -17,9 +17,6 @@
 
 namespace {
 
-// The 255th watchdog tick without a record restarts the link: the count saturates at 254.
-constexpr uint16_t kWatchdogLimit = 254;
-
 // Every item that some function's start enables; a stop grays them all.
 constexpr uint16_t kFileItems[] = {IDM_SAVE, IDM_OPEN, IDM_SAVEAS, IDM_COMMENT, IDM_PRINT, IDM_STATISTICS};
 
