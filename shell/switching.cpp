@@ -5,6 +5,7 @@
 #include "base/page_scroll.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "link/link.h"
 #include "link/no_data.h"
 #include "platform/user.h"
@@ -116,6 +117,7 @@ uint16_t End_Funct(HWND hWnd) {
     wait();
     const FunctionRow* row = current_function();
     if (row && row->stop && !row->stop(hWnd)) return 0;
+    ChBits_FeedEnded();
     // The demo timer slows down while no function runs; the next demo start speeds it up again.
     user::set_timer(hWnd, program.ID_Demo, 5000);
     Page_Hide(hWnd);
