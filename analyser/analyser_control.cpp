@@ -26,6 +26,7 @@ void draw_on_window(HWND hWnd, bool window, bool step) {
     if (window) Draw_TimeWindow(hdc);
     if (step) Draw_Timestep(hdc, analyser.CurStep, 1, 1);
     gdi::release_dc(hWnd, hdc);
+    Show_GapMarks(hWnd);
 }
 
 void press_start(HWND hWnd) {
@@ -101,6 +102,7 @@ uint16_t Reset_Analyser(HWND hWnd, uint16_t redraw) {
     Preset_StepBuffer();
     files.ErlNotSaved = 0;
     if (redraw) draw_on_window(hWnd, true, true);
+    Show_GapMarks(hWnd); // an empty recording has none
     return 1;
 }
 
@@ -130,6 +132,7 @@ void Start_FileViewer(HWND hWnd) {
 
 uint16_t Stop_Analyser(HWND hWnd) {
     if (!Reset_Analyser(hWnd, 0)) return 0;
+    Hide_GapMarks(hWnd);
     analyser.AcqState = kAcqStopped;
     AnalyserControls& c = analyser_controls;
     destroy(c.hStartBtn);

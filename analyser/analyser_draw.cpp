@@ -295,4 +295,5 @@ void draw_accepted(HWND hWnd, const AnalyserLive& s, const AcceptResult& r) {
         page_dc_end(dc);
     }
     gdi::release_dc(hWnd, hdc);
+    if (r.new_step) Show_GapMarks(hWnd); // the completed steps may hold new gaps
 }

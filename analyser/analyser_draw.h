@@ -23,3 +23,9 @@ void draw_live_meter(gdi::HDC hdc, const AnalyserLive& s);
 void draw_accepted(HWND hWnd, const AnalyserLive& s, const AcceptResult& r);
 // Start, Stop and Reset enabled as given (buttons that do not exist are skipped).
 void enable_buttons(bool start, bool stop, bool reset);
+
+// The gaps of the recording over the page (bands in the view, the total beside the graph), as the
+// recording, the view and the last paint's layout have them now; none when it has none.
+void Show_GapMarks(HWND hWnd);
+// Takes them away (the function stops).
+void Hide_GapMarks(HWND hWnd);

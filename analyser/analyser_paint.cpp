@@ -170,4 +170,5 @@ void Paint_Analyser(HWND hWnd) {
     Draw_TimeWindow(hdc);
     Draw_Timestep(hdc, analyser.CurStep, 1, 1);
     gdi::end_paint(hWnd, &ps);
+    Show_GapMarks(hWnd);
 }

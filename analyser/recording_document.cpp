@@ -60,6 +60,7 @@ void Read_ErlData(const ByteSource& next) {
         Draw_Timestep(hdc, analyser.CurStep, 1, 1);
         gdi::release_dc(program.hKIVWnd, hdc);
     }
+    Show_GapMarks(program.hKIVWnd);
 }
 
 const DocumentKind kRecordingDocument = {

@@ -30,6 +30,8 @@ void reset_program_state();
 // A receive operation that accepted a record (or a link that just answered) feeds the watchdog:
 // the count starts again from 0. Only the shell's watchdog tick counts up.
 void Watchdog_Feed();
+// The 255th watchdog tick without a record restarts the link: the count saturates at 254.
+constexpr uint16_t kWatchdogLimit = 254;
 
 // Sets the main window's title from the current function, its file and the demo mode: "OXA KIV 1 -
 // " and the name, ": " and the file name with "*" while unsaved, " (Demo Mode)". A module that

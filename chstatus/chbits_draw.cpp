@@ -42,11 +42,16 @@ void draw_if_changed(ChBitsWindowState& w, gdi::HDC hdc, ChBitsCell& cell, const
     ++w.cells_drawn;
 }
 
-const char* source_line(ChBitsSource s) {
-    switch (s) {
+const char* source_line(const ChBitsWindowState& w) {
+    switch (w.source) {
     case ChBitsSource::Display: return "Live from the channel status display";
     case ChBitsSource::Modifier:
         return "Sent by the modifier: click a bit to toggle it, or a byte's hex and type two digits";
+    default: break;
+    }
+    switch (w.ended) {
+    case ChBitsSource::Display: return "The last blocks of the channel status display, which has stopped";
+    case ChBitsSource::Modifier: return "The last blocks the modifier sent before it stopped";
     default: return "Waiting for the channel status display or the modifier";
     }
 }
@@ -65,7 +70,7 @@ std::string crcc_line(const uint8_t* block, int sf, bool typed) {
 // rate, the differences between A and B, and a typed CRCC in red.
 void info_lines(const ChBitsWindowState& w, std::string (&text)[CB_INFO_LINES], COLORREF (&fg)[CB_INFO_LINES]) {
     for (COLORREF& c : fg) c = kBlack;
-    text[0] = source_line(w.source);
+    text[0] = source_line(w);
     if (!w.model.have) return;
     const ChBitsModel& m = w.model;
     text[2] = "Under the mouse:";

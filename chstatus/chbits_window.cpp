@@ -63,6 +63,7 @@ void take(ChBitsSource source, const uint8_t* a, const uint8_t* b, double measur
     if (w.source != source) {
         // Another feed: its first pair starts afresh, with no flood of changes in the log.
         w.source = source;
+        w.ended = ChBitsSource::None;
         w.model.have = false;
         w.edit_sf = w.edit_byte = w.pending = -1;
         if (w.buttons[2]) user::enable_window(w.buttons[2], source == ChBitsSource::Modifier);
@@ -119,9 +120,13 @@ int hex_digit(WPARAM vk) {
     return -1;
 }
 
-void key(WPARAM vk) {
+void key(HWND hWnd, WPARAM vk) {
     ChBitsWindowState& w = chbits;
-    if (w.source != ChBitsSource::Modifier || w.edit_sf < 0) return;
+    if (w.source != ChBitsSource::Modifier || w.edit_sf < 0) {
+        // Escape closes the window when it ends no typing.
+        if (vk == VK_ESCAPE) user::post_message(hWnd, WM_CLOSE, 0, 0);
+        return;
+    }
     if (vk == VK_ESCAPE) {
         w.pending = -1;
         w.edit_sf = w.edit_byte = -1;
@@ -184,7 +189,7 @@ LRESULT ChBitsWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MOUSEMOVE: mouse(int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam)))); return 0;
     case WM_LBUTTONDOWN: click(int16_t(LOWORD(uint32_t(lParam))), int16_t(HIWORD(uint32_t(lParam)))); return 0;
-    case WM_KEYDOWN: key(wParam); return 0;
+    case WM_KEYDOWN: key(hWnd, wParam); return 0;
     case WM_COMMAND:
         switch (wParam) {
         case IDC_CB_COPY: clipboard::set_text(ChBits_LogText(chbits.model)); return 0;
@@ -229,4 +234,16 @@ void ChBits_FromDisplay(const uint8_t* a, const uint8_t* b, uint32_t count) {
 
 void ChBits_FromModifier(const uint8_t (*sent)[CH_BLOCK]) {
     if (chbits.hwnd) take(ChBitsSource::Modifier, sent[0], sent[1], 0);
+}
+
+void ChBits_FeedEnded() {
+    ChBitsWindowState& w = chbits;
+    if (w.source == ChBitsSource::None) return;
+    // The last blocks stay to be read, said to be the last, and no longer take edits.
+    w.ended = w.source;
+    w.source = ChBitsSource::None;
+    w.edit_sf = w.edit_byte = w.pending = -1;
+    if (!w.hwnd) return;
+    if (w.buttons[2]) user::enable_window(w.buttons[2], false);
+    ChBits_Draw(w, false);
 }

@@ -42,6 +42,7 @@ struct ChBitsWindowState {
     HWND buttons[3] = {};
     ChBitsModel model;
     ChBitsSource source = ChBitsSource::None;
+    ChBitsSource ended = ChBitsSource::None; // the feed of the blocks shown, once it stopped
     ChBitsLayout g;
     // The cell under the mouse: subframe, byte, cell (0 hex, 1 ... 8 bits 7 ... 0); -1 none.
     int cur_sf = -1, cur_byte = -1, cur_cell = -1;
@@ -61,6 +62,8 @@ void ChBits_Open(HWND owner);
 void ChBits_FromDisplay(const uint8_t* a, const uint8_t* b, uint32_t count);
 // The blocks the modifier has just sent.
 void ChBits_FromModifier(const uint8_t (*sent)[CH_BLOCK]);
+// The running function stopped: the window keeps its last blocks and says whose they were.
+void ChBits_FeedEnded();
 
 // Drawing (chbits_draw.cpp): the placement for a font, and every cell whose text or colours
 // changed (all of them with everything set).

@@ -48,7 +48,10 @@ void Record_Accepted() {
     if (no_data.shown) show(program.hKIVWnd, {});
 }
 
-void NoData_Bytes(uint32_t n) { no_data.bytes_since += n; }
+void NoData_Bytes(uint32_t n) {
+    no_data.bytes_since += n;
+    no_data.last_bytes_ms = kernel::get_tick_count();
+}
 
 uint32_t NoData_Threshold(uint16_t record_ms) { return std::max<uint32_t>(1000, 4u * record_ms); }
 
@@ -67,10 +70,14 @@ std::string NoData_Text(NoDataReason reason, const std::string& detail, uint32_t
 std::string NoData_Now(uint32_t now_ms, bool hung_up, const std::string& detail) {
     if (!no_data.watching) return {};
     const uint32_t since = now_ms - no_data.last_record_ms;
-    if (since < NoData_Threshold(no_data.record_ms)) return {};
-    const NoDataReason reason = hung_up ? NoDataReason::HungUp
-                                : no_data.bytes_since > 0 ? NoDataReason::Garbled
-                                                          : NoDataReason::Nothing;
+    const uint32_t threshold = NoData_Threshold(no_data.record_ms);
+    if (since < threshold) return {};
+    // Bytes that still come say the records are spoilt; the rest of a record cut short by a
+    // silent line does not.
+    const bool bytes_arrive = no_data.bytes_since > 0 && now_ms - no_data.last_bytes_ms < threshold;
+    const NoDataReason reason = hung_up        ? NoDataReason::HungUp
+                                : bytes_arrive ? NoDataReason::Garbled
+                                               : NoDataReason::Nothing;
     return NoData_Text(reason, detail, since);
 }
 

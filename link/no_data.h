@@ -14,6 +14,7 @@ struct NoDataState {
     bool watching = false;      // a function's link is up and its records are awaited
     uint32_t last_record_ms = 0; // tick count of the last accepted record (or of the link start)
     uint32_t bytes_since = 0;    // bytes drained since that record
+    uint32_t last_bytes_ms = 0;  // tick count of the last bytes drained
     uint16_t record_ms = 0;      // the function's record interval
     bool shown = false;          // the sign is up
     std::string text;            // what it says

@@ -5,6 +5,8 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // --- Messages -------------------------------------------------------------------------------
 constexpr UINT WM_CREATE = 0x0001;
@@ -146,6 +148,19 @@ bool is_active(HWND hWnd);
 // drawn over the window's client image, never into it: what the program draws stays underneath
 // and shows again, unchanged, once the sign goes. The area under it is dimmed.
 void set_overlay_text(HWND hWnd, const char* text);
+
+// Marks laid over the client area in client coordinates, drawn over the image like the sign and
+// under it: translucent hatched bands, and a short note (lines split by "\n") fitted into its
+// box. Empty marks (no bands, no note) take them away; marks equal to the ones shown change
+// nothing.
+struct OverlayMarks {
+    std::vector<RECT> bands;
+    RECT note_box;
+    std::string note;
+    bool empty() const { return bands.empty() && note.empty(); }
+    friend bool operator==(const OverlayMarks&, const OverlayMarks&) = default;
+};
+void set_overlay_marks(HWND hWnd, const OverlayMarks& marks);
 
 // The next WM_PAINT covers the rectangle (nullptr: the whole client area); with erase the area
 // is first filled with the class background.

@@ -5,6 +5,7 @@
 #include "base/page_scroll.h"
 #include "base/program.h"
 #include "base/settings.h"
+#include "chstatus/chbits_window.h"
 #include "link/link.h"
 #include "link/no_data.h"
 #include "platform/user.h"
@@ -16,9 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// The 255th watchdog tick without a record restarts the link: the count saturates at 254.
-constexpr uint16_t kWatchdogLimit = 254;
 
 // Every item that some function's start enables; a stop grays them all.
 constexpr uint16_t kFileItems[] = {IDM_SAVE, IDM_OPEN, IDM_SAVEAS, IDM_COMMENT, IDM_PRINT, IDM_STATISTICS};
@@ -119,6 +117,7 @@ uint16_t End_Funct(HWND hWnd) {
     wait();
     const FunctionRow* row = current_function();
     if (row && row->stop && !row->stop(hWnd)) return 0;
+    ChBits_FeedEnded();
     // The demo timer slows down while no function runs; the next demo start speeds it up again.
     user::set_timer(hWnd, program.ID_Demo, 5000);
     Page_Hide(hWnd);

@@ -54,6 +54,9 @@ int cursor_shown(); // IDC_ARROW or IDC_WAIT, 0 before any set_cursor
 bool invalid(HWND hWnd);
 // The sign laid over the client area (user::set_overlay_text), empty when none.
 std::string overlay_text(HWND hWnd);
+// The marks over the client area (user::set_overlay_marks), and how often they changed.
+user::OverlayMarks overlay_marks(HWND hWnd);
+int overlay_marks_changes(HWND hWnd);
 
 // --- Message boxes ------------------------------------------------------------------------------
 // Answers for the next message boxes, in order. Without a scripted answer a box answers IDOK,

@@ -70,6 +70,8 @@ struct Window {
     bool shown = false, maximized = false, minimized = false, enabled = true;
     bool is_invalid = false, erase = false;
     std::string overlay; // the sign over the client area, empty when none
+    user::OverlayMarks marks; // the marks over the client area
+    int marks_set = 0;        // set_overlay_marks calls that changed them
     RECT invalid_rect;
     bool destroying = false;
     std::vector<MenuItem> menu;

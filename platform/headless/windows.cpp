@@ -189,6 +189,14 @@ std::string overlay_text(HWND hWnd) {
     Window* w = find(hWnd);
     return w ? w->overlay : std::string();
 }
+user::OverlayMarks overlay_marks(HWND hWnd) {
+    Window* w = find(hWnd);
+    return w ? w->marks : user::OverlayMarks{};
+}
+int overlay_marks_changes(HWND hWnd) {
+    Window* w = find(hWnd);
+    return w ? w->marks_set : 0;
+}
 uint16_t timer_period(HWND hWnd, uint16_t id) {
     Window* w = find(hWnd);
     if (!w) return 0;
@@ -351,6 +359,13 @@ bool is_active(HWND hWnd) { return hWnd != 0 && state().active == hWnd; }
 void set_overlay_text(HWND hWnd, const char* text) {
     Window* w = find(hWnd);
     if (w && !w->control) w->overlay = text ? text : "";
+}
+
+void set_overlay_marks(HWND hWnd, const OverlayMarks& marks) {
+    Window* w = find(hWnd);
+    if (!w || w->control || w->marks == marks) return;
+    w->marks = marks;
+    ++w->marks_set;
 }
 
 void invalidate_rect(HWND hWnd, const RECT* rect, bool erase) {

@@ -100,7 +100,8 @@ bool has_uart(const std::string& tty) {
     return !type.empty() && type != "0";
 }
 
-// The process that holds a flock on the file, from /proc/locks: "pid (name)", "" when unknown.
+// The process that holds a flock on the file, from /proc/locks: "process pid (name)", "this
+// program" for the running function's own port, "" when unknown.
 std::string lock_holder(const struct stat& st) {
     std::ifstream locks(on_disk("/proc/locks"));
     std::string line;
@@ -112,6 +113,7 @@ std::string lock_holder(const struct stat& st) {
         unsigned long ino = 0;
         if (std::sscanf(id.c_str(), "%x:%x:%lu", &maj, &min, &ino) != 3) continue;
         if (ino != st.st_ino || maj != major(st.st_dev) || min != minor(st.st_dev)) continue;
+        if (pid == std::to_string(getpid())) return "this program";
         const std::string name = read_line(on_disk("/proc/" + pid + "/comm"));
         return "process " + pid + (name.empty() ? "" : " (" + name + ")");
     }

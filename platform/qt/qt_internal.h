@@ -60,6 +60,7 @@ struct Wnd {
     std::vector<ImageTarget*> targets; // live device contexts on the image
     SolidFills solid;                  // what fills left in the image
     QString overlay;                   // the sign over the client area, never in the image
+    user::OverlayMarks marks;          // the marks over the client area, never in the image
 
     // Controls: owner window or dialog, control number, kind, list sorting, scroll state. Frames:
     // the owner they were created with (0 for none).
@@ -123,6 +124,10 @@ void fill_background(Wnd* w, const QRect& rect);
 // The sign over a client area of that size: the area dimmed and the text's lines in a box in the
 // middle (platform/qt/qt_overlay.cpp). p is clipped to what is being painted.
 void paint_overlay(QPainter& p, const QSize& area, const QString& text);
+// The marks over a client area, under the sign (platform/qt/qt_overlay.cpp), and the area they
+// cover.
+void paint_overlay_marks(QPainter& p, const user::OverlayMarks& marks);
+QRegion overlay_marks_region(const user::OverlayMarks& marks);
 
 // --- Scroll bars ----------------------------------------------------------------------------
 // Makes a Qt scroll bar behave as a window's own bar (ctl 0, bar SB_HORZ/SB_VERT) or as a control:

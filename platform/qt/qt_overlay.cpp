@@ -1,12 +1,76 @@
-// The sign over a window's client area: a grey wash over everything, so that no reading under
-// it looks live, and a plain box with the sign's lines in the middle.
+// What is laid over a window's client area. The sign: a grey wash over everything, so that no
+// reading under it looks live, and a plain box with the sign's lines in the middle. The marks:
+// amber bands, translucent and hatched so that the columns under them still show, and a note
+// in a small amber box.
 #include "platform/qt/qt_internal.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
 #include <QStringList>
 
 namespace qtp {
+
+namespace {
+
+QRect qrect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+
+const QColor kBandWash(255, 176, 0, 70), kBandHatch(230, 130, 0, 190), kBandEdge(230, 130, 0, 220);
+const QColor kNoteFill(255, 226, 150), kNoteEdge(200, 110, 0), kNoteText(70, 35, 0);
+
+// The largest font of the painter's family whose lines all fit the box.
+QFont note_font(const QFont& base, const QStringList& lines, const QSize& box) {
+    QFont f = base;
+    f.setBold(false);
+    for (int px = std::max(6, box.height() / int(lines.size())); px >= 6; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics m(f);
+        int width = 0;
+        for (const QString& line : lines) width = std::max(width, m.horizontalAdvance(line));
+        if (width <= box.width() - 2 && m.height() * lines.size() <= box.height() + 2) break;
+    }
+    return f;
+}
+
+} // namespace
+
+QRegion overlay_marks_region(const user::OverlayMarks& marks) {
+    QRegion r;
+    for (const RECT& b : marks.bands) r += qrect(b);
+    if (!marks.note.empty()) r += qrect(marks.note_box);
+    return r;
+}
+
+void paint_overlay_marks(QPainter& p, const user::OverlayMarks& marks) {
+    p.save();
+    for (const RECT& b : marks.bands) {
+        const QRect r = qrect(b);
+        if (r.isEmpty()) continue;
+        p.fillRect(r, kBandWash);
+        p.fillRect(r, QBrush(kBandHatch, Qt::BDiagPattern));
+        p.fillRect(QRect(r.left(), r.top(), 1, r.height()), kBandEdge);
+        p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kBandEdge);
+    }
+    if (!marks.note.empty()) {
+        const QRect box = qrect(marks.note_box);
+        p.fillRect(box, kNoteFill);
+        p.setPen(kNoteEdge);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box.adjusted(0, 0, -1, -1));
+        const QStringList lines = QString::fromLocal8Bit(marks.note.c_str()).split('\n');
+        const QFont f = note_font(p.font(), lines, box.size());
+        p.setFont(f);
+        p.setPen(kNoteText);
+        p.setClipRect(box, Qt::IntersectClip); // a note too long for the smallest font is cut, not spilled
+        const int line = QFontMetrics(f).height();
+        int y = box.top() + (box.height() - line * int(lines.size())) / 2;
+        for (const QString& text : lines) {
+            p.drawText(QRect(box.left(), y, box.width(), line), Qt::AlignHCenter | Qt::AlignVCenter, text);
+            y += line;
+        }
+    }
+    p.restore();
+}
 
 void paint_overlay(QPainter& p, const QSize& area, const QString& text) {
     p.save();

@@ -112,6 +112,7 @@ protected:
             for (const QRect& r : region) p.drawImage(r.topLeft(), w->image, r);
         QRegion rest = region.subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
+        if (!w->marks.empty()) qtp::paint_overlay_marks(p, w->marks);
         if (!w->overlay.isEmpty()) qtp::paint_overlay(p, size(), w->overlay);
         paint_probe(region);
         pixels_painted(h, region);
@@ -522,6 +523,15 @@ void set_overlay_text(HWND hWnd, const char* text) {
     if (now == w->overlay) return;
     w->overlay = now;
     w->client->update(); // the whole area: its dimming comes or goes; the image is not touched
+}
+
+void set_overlay_marks(HWND hWnd, const OverlayMarks& marks) {
+    Wnd* w = qtp::find(hWnd, Kind::Frame);
+    if (!w || !w->client || marks == w->marks) return;
+    // Only where marks were or are: the rest of the window shows the same pixels as before.
+    const QRegion changed = qtp::overlay_marks_region(w->marks).united(qtp::overlay_marks_region(marks));
+    w->marks = marks;
+    w->client->update(changed);
 }
 
 void invalidate_rect(HWND hWnd, const RECT* rect, bool erase) {

@@ -273,6 +273,40 @@ TEST_F(AnalyserPage, ASkippedSecondRedrawsTheLastStepWithRecords) {
     EXPECT_EQ(analyser.ErrCount[crc_row], 1);
 }
 
+// Records that pause for seconds leave steps without data: while recording, the completed ones
+// are marked over the graph with their total, the step being recorded is not.
+TEST_F(AnalyserPage, APauseInTheRecordsIsMarkedWhileRecording) {
+    Paint_Analyser(hwnd);
+    click(analyser_controls.hStartBtn);
+    AnalyserLive& s = analyser_rx;
+    const uint32_t base = 1;
+    auto take = [&](double seconds) {
+        const uint32_t stamp = seconds == 0 ? base : antest::stamp_at(seconds, base);
+        for (uint8_t b : antest::record(uint16_t(stamp))) {
+            if (!analyser_byte(s, b, MeterParams{})) continue;
+            draw_accepted(hwnd, s, accept_record(s, s.m.peaklefthi, s.m.peakrighthi, s.rectime));
+        }
+    };
+    take(0);
+    take(1);
+    take(2);
+    EXPECT_TRUE(headless::overlay_marks(hwnd).empty());
+    take(6); // steps 3, 4 and 5 had no records
+    ASSERT_EQ(analyser.Term, 6);
+    const user::OverlayMarks m = headless::overlay_marks(hwnd);
+    const GraphScale gs = graph_scale(andisp, analyser.ViewStart, analyser.ViewEnd);
+    ASSERT_EQ(m.bands.size(), 1u);
+    EXPECT_EQ(m.bands[0].left, andisp.orgX + step_x(gs, 3));
+    EXPECT_EQ(m.bands[0].right, andisp.orgX + step_x(gs, 6));
+    EXPECT_EQ(m.note, "No data\n0:00:03");
+    // Reset empties the recording and its marks.
+    click(analyser_controls.hStopBtn);
+    headless::answer_message_boxes({IDNO});
+    click(analyser_controls.hResetBtn);
+    ASSERT_EQ(analyser.Term, 0);
+    EXPECT_TRUE(headless::overlay_marks(hwnd).empty());
+}
+
 TEST_F(AnalyserPage, StopCheckCancelledKeepsTheControls) {
     click(analyser_controls.hStartBtn);
     headless::answer_message_boxes({IDCANCEL});

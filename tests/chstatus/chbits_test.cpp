@@ -234,6 +234,11 @@ TEST_F(ChBitsWindowTest, ShowsVerdictsAndRedrawsOnlyChangedCells) {
     s << f.rdbuf();
     EXPECT_EQ(s.str(), ChBits_Csv(chbits.model));
     EXPECT_FALSE(user::is_window_enabled(chbits.buttons[2])); // Automatic CRCC: the modifier's
+
+    // The display stops: its last blocks stay, said to be the last.
+    ChBits_FeedEnded();
+    EXPECT_TRUE(drawn(w, "The last blocks of the channel status display, which has stopped"));
+    EXPECT_TRUE(chbits.model.have);
 }
 
 TEST_F(ChBitsWindowTest, ClosingForgetsTheWindowAndTheMenuOpensItAgain) {
@@ -246,6 +251,9 @@ TEST_F(ChBitsWindowTest, ClosingForgetsTheWindowAndTheMenuOpensItAgain) {
     const HWND again = chbits.hwnd;
     ChBits_Open(owner); // open already: the same window
     EXPECT_EQ(chbits.hwnd, again);
+    user::send_message(again, WM_KEYDOWN, VK_ESCAPE, 1); // Escape closes it too
+    headless::pump();
+    EXPECT_FALSE(user::is_window(again));
 }
 
 } // namespace

@@ -174,7 +174,13 @@ bool FaultRun::take_in_chunks(const std::string& what, size_t n, int timeout_ms)
 }
 
 void FaultRun::watchdog_until(const std::function<bool()>& cond) {
-    for (int tick = 0; tick < 300 && !cond(); ++tick) {
+    // A record still on its way when the fault began feeds the watchdog and starts its count
+    // again, so tick until the tick that restarts the link (the one that finds the count at its
+    // limit), for at most 30 s.
+    const double end = now_s() + 30;
+    bool restarted = false;
+    while (!cond() && !restarted && now_s() < end) {
+        restarted = program.WatchdogCT >= kWatchdogLimit;
         headless::fire_timer(hwnd, program.ID_Watchdog);
         headless::pump();
     }

@@ -58,8 +58,8 @@ protected:
     bool take_in(size_t bytes, int timeout_ms = 30000);
     // Pumps messages until the n-th chunk of `what` has been sent and taken in.
     bool take_in_chunks(const std::string& what, size_t n, int timeout_ms = 30000);
-    // Fires the watchdog timer until cond holds, at most 300 ticks, pumping messages between
-    // ticks; then pumps until cond holds, for up to 30 s more.
+    // Fires the watchdog timer until cond holds or the link was restarted, pumping messages
+    // between ticks, for at most 30 s; then pumps until cond holds, for up to 30 s more.
     void watchdog_until(const std::function<bool()>& cond);
     // Whether anything was drawn on the main window since the last clear_drawn.
     bool drawn() const;

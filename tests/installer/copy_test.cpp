@@ -166,7 +166,8 @@ TEST_F(InstallerTest, TheEntryStartsTheProgramThroughGLib) {
     if (std::system("command -v gio >/dev/null 2>&1") != 0) GTEST_SKIP() << "gio is not installed";
     const std::string mark = root + "/started";
     setenv("KIV_START_MARK", mark.c_str(), 1);
-    program = "#!/bin/sh\nprintf '%s' \"$0\" > \"$KIV_START_MARK\"\n";
+    // The mark appears whole: the test reads it as soon as it exists.
+    program = "#!/bin/sh\nprintf '%s' \"$0\" > \"$KIV_START_MARK.part\" && mv \"$KIV_START_MARK.part\" \"$KIV_START_MARK\"\n";
     write(disk() + "/KIV1APP.E__", program);
     struct Case {
         const char* typed;

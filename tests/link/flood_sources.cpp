@@ -111,28 +111,18 @@ void FloodServer::flood(int fd) {
         if (!pour(fd, kind_ == Flood::RandomBytes ? random_block(state) : negotiation_block(), sent_)) return;
 }
 
-FloodingPty::FloodingPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(master_);
-    unlockpt(master_);
-    char name[PATH_MAX] = {};
-    ptsname_r(master_, name, sizeof name);
-    slave_ = name;
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-    thread_ = std::thread([this] { flood(); });
-}
+FloodingPty::FloodingPty() : thread_([this] { flood(); }) {}
 
 FloodingPty::~FloodingPty() {
     stop_.store(true);
     if (thread_.joinable()) thread_.join();
-    close(master_);
 }
 
 // While no program holds the slave open the master's writes fail: it tries again a moment later.
 void FloodingPty::flood() {
     uint64_t state = 0x2545F4914F6CDD1Dull;
     while (!stop_.load())
-        if (!pour(master_, random_block(state), sent_)) usleep(1000);
+        if (!pour(pty_.master(), random_block(state), sent_)) usleep(1000);
 }
 
 } // namespace linktest

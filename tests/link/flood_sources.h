@@ -4,6 +4,8 @@
 // drops what the program sends, as a server or a device that has gone mad still would.
 #pragma once
 
+#include "tests/link/pty_pair.h"
+
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -37,14 +39,13 @@ class FloodingPty {
 public:
     FloodingPty();
     ~FloodingPty();
-    const std::string& slave() const { return slave_; }
+    const std::string& slave() const { return pty_.slave(); }
     uint64_t sent() const { return sent_.load(); }
 
 private:
     void flood();
 
-    int master_ = -1;
-    std::string slave_;
+    PtyPair pty_;
     std::atomic<bool> stop_{false};
     std::atomic<uint64_t> sent_{0};
     std::thread thread_;

@@ -40,23 +40,28 @@ TEST_F(NoDataWatch, TheSignComesAtTheThresholdAndSaysWhy) {
         uint16_t record_ms;
         uint32_t silent_ms;
         uint32_t bytes;
+        uint32_t bytes_at_ms; // when they came, after the last record
         bool hung_up;
         const char* text; // "" for no sign
     } cases[] = {
-        {"level records, just short", 56, 999, 0, false, ""},
-        {"level records, at 1 s", 56, 1000, 0, false, "No data from the unit\nNothing received\nLast good record 1 s ago"},
-        {"the slowest records, at 1.6 s", 423, 1691, 0, false, ""},
-        {"the slowest records, at 4 records", 423, 1692, 0, false,
+        {"level records, just short", 56, 999, 0, 0, false, ""},
+        {"level records, at 1 s", 56, 1000, 0, 0, false, "No data from the unit\nNothing received\nLast good record 1 s ago"},
+        {"the slowest records, at 1.6 s", 423, 1691, 0, 0, false, ""},
+        {"the slowest records, at 4 records", 423, 1692, 0, 0, false,
          "No data from the unit\nNothing received\nLast good record 1 s ago"},
-        {"garbage", 54, 2500, 300, false, "No data from the unit\nBytes arrive, but no good record\nLast good record 2 s ago"},
-        {"hung up", 206, 12000, 10, true, "No data from the unit\nThe line hung up\nLast good record 12 s ago"},
+        {"garbage", 54, 2500, 300, 2400, false,
+         "No data from the unit\nBytes arrive, but no good record\nLast good record 2 s ago"},
+        {"a record cut short, then silence", 56, 1500, 10, 20, false,
+         "No data from the unit\nNothing received\nLast good record 1 s ago"},
+        {"hung up", 206, 12000, 10, 0, true, "No data from the unit\nThe line hung up\nLast good record 12 s ago"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         NoData_LinkUp(c.record_ms);
         Record_Accepted();
-        NoData_Bytes(c.bytes);
-        headless::advance_clock(c.silent_ms);
+        headless::advance_clock(c.bytes_at_ms);
+        if (c.bytes) NoData_Bytes(c.bytes);
+        headless::advance_clock(c.silent_ms - c.bytes_at_ms);
         EXPECT_EQ(NoData_Now(kernel::get_tick_count(), c.hung_up, {}), c.text);
         NoData_LinkDown();
     }

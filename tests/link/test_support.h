@@ -2,6 +2,7 @@
 // process that holds a port, waiting on a condition, kivunit as a child process.
 #pragma once
 
+#include "tests/link/pty_pair.h"
 #include "tests/temp_windir.h"
 
 #include <functional>
@@ -11,23 +12,6 @@
 namespace linktest {
 
 using ::TempWindir;
-
-// A pty whose slave the driver opens; the test keeps the master.
-class PtyPair {
-public:
-    PtyPair();
-    ~PtyPair();
-    int master() const { return master_; }
-    const std::string& slave() const { return slave_; }
-    void close_master();
-    // Bytes the driver wrote, waiting up to timeout_ms for want bytes.
-    std::string read_master(size_t want, int timeout_ms);
-    void write_master(const std::string& bytes);
-
-private:
-    int master_ = -1;
-    std::string slave_;
-};
 
 // Another program that opens the device and holds an exclusive flock on it until destroyed.
 class PortHolder {

@@ -135,6 +135,10 @@ TEST_F(SerialPorts, TellsWhyAPortCannotBeOpened) {
     const PortCheck busy = check("/dev/ttyUSB0");
     EXPECT_EQ(busy.access, Access::Busy);
     EXPECT_EQ(busy.why, "/dev/ttyUSB0: busy, in use by process 4242 (minicom)");
+    std::snprintf(line, sizeof line, "1: FLOCK  ADVISORY  WRITE %d %02x:%02x:%lu 0 EOF\n", int(getpid()),
+                  major(st.st_dev), minor(st.st_dev), (unsigned long)st.st_ino);
+    file("/proc/locks", line);
+    EXPECT_EQ(check("/dev/ttyUSB0").why, "/dev/ttyUSB0: busy, in use by this program");
     file("/proc/locks", "");
     EXPECT_EQ(check("/dev/ttyUSB0").why, "/dev/ttyUSB0: busy, in use by another program");
     close(other);

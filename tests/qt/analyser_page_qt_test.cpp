@@ -1,6 +1,7 @@
 // The analyser's page on the Qt platform: its buttons and step bar are real controls in the
 // window, written in the display font, and their clicks and drags reach the analyser.
 #include "analyser/analyser.h"
+#include "analyser/analyser_draw.h"
 #include "analyser/analyser_layout.h"
 #include "analyser/analyser_state.h"
 #include "base/program.h"
@@ -8,6 +9,8 @@
 #include "platform/qt/qt_internal.h"
 #include "platform/user.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QScrollBar>
@@ -92,6 +95,74 @@ TEST(AnalyserQt, ButtonsAndStepBarAreControlsThatReachTheAnalyser) {
     const HWND step_bar = c.hStepBar;
     Stop_Analyser(main);
     EXPECT_EQ(qtp::find(step_bar), nullptr) << "the controls go with the function";
+    user::destroy_window(main);
+}
+
+void settle() {
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// A recording with gaps in the file viewer: the window shows them over the page, and the page's
+// image is the same, byte for byte, with the marks, without them and after a repaint.
+TEST(AnalyserQt, GapsAreMarkedOverThePageNotInIt) {
+    reset_settings();
+    reset_analyser_state();
+    settings.lf = LOGFONT{};
+    settings.lf.lfHeight = -16;
+    std::strcpy(settings.lf.lfFaceName, "DejaVu Sans");
+    static const bool registered =
+        user::register_class({"KIVGapsQt", 0, page_proc, nullptr, RGB(192, 192, 192), nullptr});
+    ASSERT_TRUE(registered);
+    const HWND main = user::create_window("KIVGapsQt", "OXA KIV 1", WS_OVERLAPPEDWINDOW, 0, 0, 1000, 760, 0);
+    ASSERT_NE(main, 0);
+    user::show_window(main, SW_SHOWNORMAL);
+    program.hKIVWnd = main;
+    program.functsel = FUNC_FILEVIEWER;
+    Start_FileViewer(main);
+    for (int s = 0; s < 280; ++s) {
+        const bool gap = (s >= 40 && s < 52) || s == 100;
+        uint8_t* e = step_entry(s);
+        e[0] = e[2] = gap ? 0xFF : 0x01;
+        e[1] = e[3] = gap ? 0xFF : 0x90;
+        e[4] = 0;
+    }
+    analyser.Term = 280;
+    analyser.AcqState = 2;
+    Paint_Analyser(main);
+    qtp::Wnd* w = qtp::find(main);
+    ASSERT_TRUE(w && w->client);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w->widget.data(), 5000));
+    settle();
+    Paint_Analyser(main);
+    settle();
+    auto shown = [&] { return w->client->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    const QImage with_marks = w->image.copy();
+    ASSERT_EQ(w->marks.bands.size(), 2u);
+    EXPECT_EQ(w->marks.note, "No data\n0:00:13");
+    const RECT one_step = w->marks.bands[1];
+    EXPECT_GE(one_step.right - one_step.left, 3);
+    const QPoint in_band((one_step.left + one_step.right) / 2, (one_step.top + one_step.bottom) / 2);
+    QImage screen = shown();
+    EXPECT_NE(screen.pixel(in_band), with_marks.pixel(in_band)) << "the one-step gap does not show";
+
+    // Where the marks were, the window shows the image again (the controls over it aside).
+    const QRect marked = qtp::overlay_marks_region(w->marks).boundingRect();
+    Hide_GapMarks(main);
+    settle();
+    screen = shown();
+    EXPECT_EQ(w->image, with_marks);
+    EXPECT_EQ(screen.copy(marked), w->image.copy(marked)) << "the marks left something behind";
+    Paint_Analyser(main);
+    settle();
+    EXPECT_EQ(w->image, with_marks) << "the page draws differently under marks";
+    EXPECT_FALSE(w->marks.empty());
+
+    Stop_Analyser(main);
+    EXPECT_TRUE(w->marks.empty()) << "the marks stayed after the function";
     user::destroy_window(main);
 }
 

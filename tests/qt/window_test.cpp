@@ -646,3 +646,93 @@ TEST_F(Window, TheOverlaySignLeavesTheImageAsItIs) {
 }
 
 } // namespace
+
+namespace {
+
+// What the client area is asked to paint.
+class PaintSpy : public QObject {
+public:
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+// The marks are drawn over the image, never into it, and under the sign: the window shows the
+// bands tinted and the note in its box, repaints only where marks were or are, and once they go
+// shows the image again, pixel for pixel.
+TEST_F(Window, TheOverlayMarksLeaveTheImageAsItIs) {
+    ASSERT_NE(make(), 0);
+    drain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
+    gdi::HDC dc = gdi::get_dc(h);
+    gdi::HBRUSH brush = gdi::create_solid_brush(RGB(0, 200, 0));
+    const RECT green{5, 5, 200, 120};
+    gdi::fill_rect(dc, &green, brush);
+    gdi::delete_object(brush);
+    gdi::release_dc(h, dc);
+    drain();
+    auto shown = [&] { return client()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage image = wnd()->image.copy();
+
+    user::OverlayMarks marks;
+    marks.bands = {{20, 10, 23, 100}, {60, 10, 90, 100}};
+    marks.note_box = {120, 10, 190, 40};
+    marks.note = "No data\n0:00:12";
+    PaintSpy spy;
+    client()->installEventFilter(&spy);
+    user::set_overlay_marks(h, marks);
+    drain();
+    QRegion marked;
+    for (const RECT& b : marks.bands) marked += QRect(b.left, b.top, b.right - b.left, b.bottom - b.top);
+    marked += QRect(120, 10, 70, 30);
+    EXPECT_FALSE(spy.painted.isEmpty());
+    EXPECT_TRUE(spy.painted.subtracted(marked).isEmpty()) << "more than the marks was repainted";
+    EXPECT_EQ(wnd()->image, image) << "the marks went into the image";
+    QImage with = shown();
+    EXPECT_NE(with.pixel(21, 50), image.pixel(21, 50)) << "a 3-pixel band is not shown";
+    EXPECT_NE(with.pixel(75, 50), image.pixel(75, 50));
+    EXPECT_EQ(with.pixel(40, 50), image.pixel(40, 50)) << "beside the bands the image shows as it is";
+    EXPECT_NE(with.pixel(122, 12), image.pixel(122, 12)) << "the note's box is not shown";
+
+    // The same marks again paint nothing; new ones repaint the old and the new places only.
+    spy.paints = 0;
+    user::set_overlay_marks(h, marks);
+    drain();
+    EXPECT_EQ(spy.paints, 0);
+    user::OverlayMarks moved = marks;
+    moved.bands = {{30, 10, 40, 100}};
+    spy.painted = QRegion();
+    user::set_overlay_marks(h, moved);
+    drain();
+    EXPECT_TRUE(spy.painted.contains(QRect(30, 10, 10, 90)));
+    EXPECT_TRUE(spy.painted.contains(QRect(60, 10, 30, 90)));
+    EXPECT_FALSE(spy.painted.contains(QPoint(150, 110)));
+    client()->removeEventFilter(&spy);
+    with = shown();
+    EXPECT_EQ(with.pixel(75, 50), image.pixel(75, 50)) << "the old band stayed";
+
+    // The sign goes over the marks: where its box lies, a band under it does not show.
+    const QPoint middle = QRect(QPoint(0, 0), client()->size()).center();
+    user::set_overlay_marks(h, user::OverlayMarks{});
+    user::set_overlay_text(h, "No data from the unit");
+    drain();
+    const QRgb sign_alone = shown().pixel(middle);
+    user::OverlayMarks under_sign;
+    under_sign.bands = {{int16_t(middle.x() - 10), 0, int16_t(middle.x() + 10), int16_t(client()->height())}};
+    user::set_overlay_marks(h, under_sign);
+    drain();
+    EXPECT_EQ(shown().pixel(middle), sign_alone);
+    user::set_overlay_marks(h, user::OverlayMarks{});
+    user::set_overlay_text(h, "");
+    drain();
+    const QImage after = shown();
+    EXPECT_EQ(after, wnd()->image.copy(0, 0, after.width(), after.height()));
+}
+
+} // namespace
