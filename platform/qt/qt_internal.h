@@ -50,6 +50,14 @@ struct Wnd {
     COLORREF background = 0;
     QPointer<QWidget> client;
     QImage image;
+    // The image lies in the window's backing store (qt_store_image.cpp): where, to tell when the
+    // store has moved it.
+    bool in_store = false;
+    const QImage* store = nullptr;
+    const uchar* store_bits = nullptr;
+    qsizetype store_bpl = 0;
+    QSize store_size;
+    QPoint store_at;
     bool invalid = false, erase = false, paint_posted = false, in_paint = false, paint_began = false;
     QRect invalid_rect;
     uint32_t inval_seq = 0, paint_seq = 0;
@@ -128,6 +136,23 @@ void paint_overlay(QPainter& p, const QSize& area, const QString& text);
 // cover.
 void paint_overlay_marks(QPainter& p, const user::OverlayMarks& marks);
 QRegion overlay_marks_region(const user::OverlayMarks& marks);
+
+// --- The client image in the backing store (platform/qt/qt_store_image.cpp) -----------------
+// Where the platform keeps one image of the whole window that stays as painted between paints
+// (the X server's and the offscreen platforms, one device pixel per pixel), a frame's client image
+// is the client's part of that image: 4 bytes per pixel, not 8 (the image and a store beside it).
+// After an update, when nothing lies over the client (no sign, no marks, no child widget).
+void take_store(Wnd* w);
+// The image becomes the window's own again, a copy of its pixels: before whatever may move or drop
+// the store's image (a resize, a hide, a new screen) or must be drawn over the client.
+void leave_store(Wnd* w);
+// Before a paint: an image whose store moved without notice is not read (its pixels are gone);
+// the window gets an image of its own and paints all of it again.
+void check_store(Wnd* w);
+// After a paint with p: when p painted into the store, the image moves into it.
+void painted_store(Wnd* w, QPainter& p);
+// p paints into the very pixels the image lies in: nothing to copy.
+bool paints_store(const Wnd* w, QPainter& p);
 
 // --- Scroll bars ----------------------------------------------------------------------------
 // Makes a Qt scroll bar behave as a window's own bar (ctl 0, bar SB_HORZ/SB_VERT) or as a control:

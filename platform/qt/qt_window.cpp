@@ -108,16 +108,25 @@ protected:
         // The rectangles of the region, not their bounding box: a released context asks for the
         // pixels it changed, which may lie far apart.
         const QRegion& region = e->region();
-        if (!w->image.isNull())
+        check_store(w);
+        // Into the store that the image lies in, the pixels are there already.
+        if (!w->image.isNull() && !paints_store(w, p))
             for (const QRect& r : region) p.drawImage(r.topLeft(), w->image, r);
         QRegion rest = region.subtracted(QRegion(QRect(QPoint(0, 0), w->image.size())));
         for (const QRect& q : rest) p.fillRect(q, qcolor(w->background));
         if (!w->marks.empty()) qtp::paint_overlay_marks(p, w->marks);
         if (!w->overlay.isEmpty()) qtp::paint_overlay(p, size(), w->overlay);
+        painted_store(w, p);
         paint_probe(region);
         pixels_painted(h, region);
     }
     void resizeEvent(QResizeEvent* e) override { client_resized(h, e->oldSize(), e->size()); }
+    bool event(QEvent* e) override {
+        // A child widget is painted over the client, in the store: the image leaves it first.
+        if (e->type() == QEvent::ChildAdded || e->type() == QEvent::Move)
+            if (Wnd* w = qtp::find(h, Kind::Frame)) leave_store(w);
+        return QWidget::event(e);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         WPARAM vk = virtual_key(e->key());
         if (!vk || !qtp::find(h)) return QWidget::keyPressEvent(e);
@@ -164,10 +173,24 @@ protected:
         QMainWindow::showEvent(e);
         if (Wnd* w = qtp::find(h, Kind::Frame); w && w->invalid) request_paint(w);
     }
+    void resizeEvent(QResizeEvent* e) override {
+        // The store's image is made again at the new size, without the old pixels.
+        if (Wnd* w = qtp::find(h, Kind::Frame)) leave_store(w);
+        QMainWindow::resizeEvent(e);
+    }
+    void hideEvent(QHideEvent* e) override {
+        if (Wnd* w = qtp::find(h, Kind::Frame)) leave_store(w);
+        QMainWindow::hideEvent(e);
+    }
     bool event(QEvent* e) override {
+        if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::WinIdChange)
+            if (Wnd* w = qtp::find(h, Kind::Frame)) leave_store(w);
         // An update request paints what is due and flushes it to the window's image.
         const bool done = QMainWindow::event(e);
-        if (e->type() == QEvent::UpdateRequest) pixels_flushed();
+        if (e->type() == QEvent::UpdateRequest) {
+            pixels_flushed();
+            if (Wnd* w = qtp::find(h, Kind::Frame)) take_store(w);
+        }
         return done;
     }
 };
@@ -185,7 +208,10 @@ void client_resized(HWND h, QSize old, QSize now) {
                 p.drawImage(0, 0, w->image);
             }
         }
+        // The window's own image now: the store is made again at the new size at the next paint.
         w->image = image;
+        w->in_store = false;
+        w->store = nullptr;
     }
     auto* frame = static_cast<QMainWindow*>(w->widget.data());
     WPARAM type = frame && frame->isMaximized() ? SIZE_MAXIMIZED : frame && frame->isMinimized() ? SIZE_MINIMIZED
@@ -521,6 +547,7 @@ void set_overlay_text(HWND hWnd, const char* text) {
     if (!w || !w->client) return;
     const QString now = QString::fromLocal8Bit(text ? text : "");
     if (now == w->overlay) return;
+    qtp::leave_store(w); // the sign is drawn over the client in the store, never into the image
     w->overlay = now;
     w->client->update(); // the whole area: its dimming comes or goes; the image is not touched
 }
@@ -530,6 +557,7 @@ void set_overlay_marks(HWND hWnd, const OverlayMarks& marks) {
     if (!w || !w->client || marks == w->marks) return;
     // Only where marks were or are: the rest of the window shows the same pixels as before.
     const QRegion changed = qtp::overlay_marks_region(w->marks).united(qtp::overlay_marks_region(marks));
+    qtp::leave_store(w);
     w->marks = marks;
     w->client->update(changed);
 }

@@ -293,6 +293,58 @@ TEST_F(Window, AContextThatPutsBackWhatItDrewOverShowsNothing) {
     client()->removeEventFilter(&regions);
 }
 
+// The client image is the client's part of the window's backing store (4 bytes a pixel, not 8)
+// while nothing is drawn over it: the sign takes it out until it goes, a resize gives it the new
+// store, a child widget keeps it out.
+TEST_F(Window, TheImageLiesInTheBackingStoreWhileNothingIsOverIt) {
+    ASSERT_NE(make(), 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
+    drain();
+    auto store_pixels = [&]() -> const uchar* {
+        const auto* store = dynamic_cast<const QImage*>(frame()->backingStore()->paintDevice());
+        const QPoint at = client()->mapTo(frame(), QPoint(0, 0));
+        return store ? store->constBits() + at.y() * store->bytesPerLine() + at.x() * 4 : nullptr;
+    };
+    auto settled_in_store = [&] {
+        return QTest::qWaitFor([&] {
+            drain();
+            return wnd()->in_store;
+        }, 5000);
+    };
+    ASSERT_TRUE(settled_in_store());
+    EXPECT_EQ(wnd()->image.constBits(), store_pixels());
+    gdi::HDC dc = gdi::get_dc(h);
+    gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
+    RECT r{5, 5, 15, 15};
+    gdi::fill_rect(dc, &r, red);
+    gdi::delete_object(red);
+    gdi::release_dc(h, dc);
+    drain();
+    EXPECT_EQ(wnd()->image.pixel(7, 7), qRgb(255, 0, 0));
+
+    user::set_overlay_text(h, "No data from the unit");
+    EXPECT_FALSE(wnd()->in_store);
+    drain();
+    EXPECT_FALSE(wnd()->in_store);
+    EXPECT_NE(wnd()->image.constBits(), store_pixels());
+    EXPECT_EQ(wnd()->image.pixel(7, 7), qRgb(255, 0, 0)) << "the sign went into the image";
+    user::set_overlay_text(h, "");
+    ASSERT_TRUE(settled_in_store());
+    EXPECT_EQ(wnd()->image.pixel(7, 7), qRgb(255, 0, 0));
+
+    frame()->resize(frame()->size() + QSize(40, 30));
+    ASSERT_TRUE(settled_in_store());
+    EXPECT_EQ(wnd()->image.size(), client()->size());
+    EXPECT_EQ(wnd()->image.constBits(), store_pixels());
+
+    auto* child = new QWidget(client());
+    child->show();
+    drain();
+    EXPECT_FALSE(wnd()->in_store);
+    EXPECT_NE(wnd()->image.constBits(), store_pixels());
+    delete child;
+}
+
 TEST_F(Window, HiddenWindowPaintsWhenShown) {
     ASSERT_NE(make(WS_OVERLAPPEDWINDOW), 0);
     drain();
