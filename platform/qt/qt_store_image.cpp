@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 
 #include <cstring>
 
@@ -20,6 +21,10 @@ const QImage* store_of(const Wnd* w) {
                                   QGuiApplication::platformName() == QLatin1String("offscreen");
     QWidget* frame = w->widget.data();
     if (!one_image || !frame || !w->client || !frame->isVisible() || frame->devicePixelRatio() != 1) return nullptr;
+    // A translucent window's store clears what it repaints: the image would be cleared with it.
+    if (frame->testAttribute(Qt::WA_TranslucentBackground) || !frame->windowHandle() ||
+        frame->windowHandle()->format().hasAlpha())
+        return nullptr;
     QBackingStore* store = frame->backingStore();
     QPaintDevice* device = store ? store->paintDevice() : nullptr;
     if (!device || device->devType() != QInternal::Image) return nullptr;
