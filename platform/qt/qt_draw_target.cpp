@@ -355,6 +355,7 @@ void ImageTarget::paint_solid(const QRect& changed, QRgb color) {
     if (!direct()) return QtTarget::paint_solid(changed, color);
     const QRect area = changed & image_->rect();
     if (area.isEmpty()) return;
+    writing(area);
     if (solid_) solid_->check(*image_);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
@@ -369,6 +370,9 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
     if (!direct()) return QtTarget::frame(q, wx, wy, pen, brush);
     pen |= 0xFF000000u;
     const QRgb inside = brush ? *brush | 0xFF000000u : 0;
+    // An outline in the colour of its inside is one fill, kept as one known area: its thin sides
+    // alone would be too small to be kept and looked at again with every record.
+    if (brush && inside == pen) return fill(q, pen);
     const QRect inner = q.adjusted(wx, wy, -wx, -wy);
     const QRect strips[4] = {QRect(q.left(), q.top(), q.width(), wy), QRect(q.left(), q.bottom() + 1 - wy, q.width(), wy),
                              QRect(q.left(), q.top(), wx, q.height()), QRect(q.right() + 1 - wx, q.top(), wx, q.height())};
@@ -406,13 +410,17 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
                std::memcmp(px + in_right + 1, w + in_right + 1, size_t(width - in_right - 1) * sizeof(QRgb)) != 0;
     };
     auto compared = [&](int y, int x) { return brush || is_edge(y) || x < in_left || x > in_right; };
+    int top = area.top(), bottom = area.bottom();
     if (solid_) {
         bool any = false;
         for (const QRect& part : to_look)
             for (int y = part.top(); y <= part.bottom() && !any; ++y) any = row_differs(y);
         if (!any) return;
+        // The rows outside what was looked at hold what they should: the search stays within.
+        const QRect looked = to_look.boundingRect() & area;
+        top = looked.top();
+        bottom = looked.bottom();
     }
-    int top = area.top(), bottom = area.bottom();
     while (top <= bottom && !row_differs(top)) ++top;
     if (top > bottom) {
         note_filled();
@@ -433,6 +441,7 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
                 break;
             }
     }
+    writing(QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom)));
     for (int y = top; y <= bottom; ++y) {
         QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
         const QRgb* w = want(y);
@@ -444,6 +453,33 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
     note_filled();
 }
 
+namespace {
+
+// A polygon drawn lately: where, in what, and the pixels beneath it before and after. Drawing
+// without antialiasing in opaque colours sets the pixels it covers and leaves the others, so the
+// same polygon drawn again over either gives the after pixels: a meter's marker that stays where
+// it is, or comes back over the bar that was drawn again beneath it, needs no painter.
+struct DrawnPolygon {
+    std::vector<QPoint> points;
+    gdi::PenSpec pen;
+    gdi::BrushSpec brush;
+    QRect area;
+    QImage before, after;
+};
+constexpr size_t kMaxPolygons = 8;
+constexpr int kMaxPolygonPixels = 4 * 1024;
+
+bool same_pixels(const QImage& image, const QRect& area, const QImage& pixels) {
+    const size_t bytes = size_t(area.width()) * sizeof(QRgb);
+    for (int y = 0; y < area.height(); ++y)
+        if (std::memcmp(image.constScanLine(area.top() + y) + size_t(area.left()) * sizeof(QRgb), pixels.constScanLine(y),
+                        bytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void ImageTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) {
     if (!direct() || !points || count < 2) return QtTarget::polygon(points, count, pen, brush);
     QPolygon poly;
@@ -452,8 +488,28 @@ void ImageTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pe
     const int margin = std::max(1, pen.width);
     const QRect area = poly.boundingRect().adjusted(-margin, -margin, margin, margin) & image_->rect();
     if (area.isEmpty()) return;
+    thread_local std::vector<DrawnPolygon> drawn;
+    const bool kept = area.width() * area.height() <= kMaxPolygonPixels;
+    auto same = [&](const DrawnPolygon& d) {
+        return d.area == area && d.pen.style == pen.style && d.pen.width == pen.width && d.pen.color == pen.color &&
+               d.brush.null == brush.null && (brush.null || d.brush.color == brush.color) &&
+               std::equal(d.points.begin(), d.points.end(), poly.begin(), poly.end());
+    };
+    auto it = kept ? std::find_if(drawn.begin(), drawn.end(), same) : drawn.end();
+    if (it != drawn.end()) {
+        if (same_pixels(*image_, area, it->after)) return; // shown already: nothing changes
+        if (same_pixels(*image_, area, it->before)) return put_box(area, it->after);
+    }
     // The same drawing shifted by whole pixels onto a copy of what lies beneath it.
     QImage pixels = image_->copy(area);
+    if (kept) {
+        if (it == drawn.end()) {
+            if (drawn.size() >= kMaxPolygons) drawn.erase(drawn.begin());
+            drawn.push_back({std::vector<QPoint>(poly.begin(), poly.end()), pen, brush, area, {}, {}});
+            it = drawn.end() - 1;
+        }
+        it->before = pixels.copy();
+    }
     {
         QPainter p(&pixels);
         p.translate(-area.topLeft());
@@ -461,6 +517,65 @@ void ImageTarget::polygon(const POINT* points, int count, const gdi::PenSpec& pe
         p.setBrush(brush.null ? QBrush(Qt::NoBrush) : QBrush(qcolor(brush.color)));
         p.drawPolygon(poly, Qt::OddEvenFill);
     }
+    if (kept) it->after = pixels;
+    put_box(area, pixels);
+}
+
+namespace {
+
+// A transparent text drawn lately: where, in what, and its cell's pixels before and after. Text
+// is blended into what lies beneath it, so only the same text over the same pixels is known to
+// give the same pixels again.
+struct DrawnText {
+    QString text;
+    QFont font;
+    QPoint at;
+    QRgb color;
+    QRect clip, area;
+    QImage before, after;
+};
+constexpr size_t kMaxTexts = 8;
+constexpr int kMaxTextPixels = 8 * 1024;
+
+} // namespace
+
+void ImageTarget::text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+                       const RECT* clip) {
+    const QString s = from_ansi(text, length);
+    if (!direct() || s.isEmpty()) return QtTarget::text(x, y, text, length, font, color, clip);
+    const MeasuredFont& m = measured(font, dpi(), metrics_device());
+    // The cell QtTarget::text shows: widened by its height on both sides and by half of it above
+    // and below, for italic and kerned overhangs and accents.
+    const SIZE size = extent(font, text, length);
+    QRect cell(x - size.cy - 1, y - size.cy / 2 - 1, size.cx + 2 * size.cy + 2, 2 * size.cy + 2);
+    const QRect clip_rect = clip ? normalized(*clip) : QRect();
+    if (clip) cell &= clip_rect;
+    const QRect area = cell & image_->rect();
+    if (area.isEmpty()) return;
+    if (area.width() * area.height() > kMaxTextPixels) return QtTarget::text(x, y, text, length, font, color, clip);
+    const QRgb rgb = qcolor(color).rgb();
+    thread_local std::vector<DrawnText> drawn;
+    auto it = std::find_if(drawn.begin(), drawn.end(), [&](const DrawnText& d) {
+        return d.area == area && d.at == QPoint(x, y) && d.color == rgb && d.clip == clip_rect && d.text == s &&
+               d.font == m.font;
+    });
+    if (it != drawn.end() && same_pixels(*image_, area, it->before)) return put_box(area, it->after);
+    QImage pixels = image_->copy(area);
+    if (it == drawn.end()) {
+        if (drawn.size() >= kMaxTexts) drawn.erase(drawn.begin());
+        drawn.push_back({s, m.font, QPoint(x, y), rgb, clip_rect, area, {}, {}});
+        it = drawn.end() - 1;
+    }
+    it->before = pixels.copy();
+    {
+        QPainter p(&pixels);
+        p.translate(-area.topLeft());
+        p.setFont(m.font);
+        p.setPen(QColor(rgb));
+        if (clip) p.setClipRect(clip_rect);
+        p.drawText(QPoint(x, y + m.metrics.ascent()), s);
+    }
+    it->after = pixels;
     put_box(area, pixels);
 }
 
@@ -477,6 +592,7 @@ void ImageTarget::put_box(const QRect& box, const QImage& pixels) {
     while (top <= bottom && std::memcmp(have(top), want(top), bytes) == 0) ++top;
     if (top > bottom) return;
     while (std::memcmp(have(bottom), want(bottom), bytes) == 0) --bottom;
+    writing(QRect(area.left(), top, area.width(), bottom - top + 1));
     if (solid_) solid_->check(*image_);
     for (int y = top; y <= bottom; ++y)
         std::memcpy(image_->scanLine(y) + size_t(area.left()) * sizeof(QRgb), want(y), bytes);

@@ -65,6 +65,10 @@ public:
     // Drawn on a copy of the pixels beneath first: a marker drawn again where it already is
     // changes nothing and is not shown again.
     void polygon(const POINT* points, int count, const gdi::PenSpec& pen, const gdi::BrushSpec& brush) override;
+    // Drawn on a copy of its cell, so that only the rows it changes are written: a table that
+    // draws its header again with every record changes nothing once the header shows it.
+    void text(int16_t x, int16_t y, const char* text, int length, const LOGFONT& font, COLORREF color,
+              const RECT* clip) override;
 
 protected:
     QPainter* begin() override;
@@ -82,6 +86,9 @@ protected:
     void paint_solid(const QRect& changed, QRgb color) override;
     void frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* brush) override;
     void put_box(const QRect& box, const QImage& pixels) override;
+    // The pixels of r are about to be written without a painter (begin() is every other write).
+    virtual void writing(const QRect&) {}
+    const QImage* image() const { return image_; }
 
 private:
     QRect differing(const QRect& area, QRgb want) const;

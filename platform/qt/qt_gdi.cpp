@@ -7,19 +7,28 @@
 #include <QRegion>
 #include <QThread>
 
+#include <cstring>
+#include <vector>
+
 namespace qtp {
 
 namespace {
 
 class WindowTarget : public ImageTarget {
 public:
-    WindowTarget(Wnd* w) : ImageTarget(&w->image, &w->solid), h_(w->handle) { w->targets.push_back(this); }
+    WindowTarget(Wnd* w) : ImageTarget(&w->image, &w->solid), h_(w->handle), key_(w->image.cacheKey()) {
+        w->targets.push_back(this);
+    }
     ~WindowTarget() override {
         if (Wnd* w = find(h_, Kind::Frame)) std::erase(w->targets, this);
     }
+    // A paint shows everything it drew, changed or not.
+    void show_all() { net_ = false; }
     void released() override {
         Wnd* w = find(h_, Kind::Frame);
         if (!w || !w->client || touched_.isEmpty()) return;
+        if (net_ && image() && image()->cacheKey() == key_) touched_ -= unchanged();
+        if (touched_.isEmpty()) return;
         // Outside every event loop (a program working straight from its entry, as the installer
         // copies) no loop would show the drawing later: show it now. Inside one, the updates of
         // all contexts released before the next paint are shown together.
@@ -36,11 +45,65 @@ protected:
     void drew(const QRect& r) override {
         ImageTarget::drew(r);
         touched_ += r;
+        if (image()) key_ = image()->cacheKey();
+    }
+    // A painter's pixels are not known before it draws: what it touches is shown as it is.
+    QPainter* begin() override {
+        net_ = false;
+        return ImageTarget::begin();
+    }
+    // What the pixels were before the context first wrote them, while it is the only writer:
+    // a meter that erases its marker with the bar and draws it again in the same place shows
+    // nothing (no update, no flush).
+    void writing(const QRect& r) override {
+        if (!net_) return;
+        const QImage* im = image();
+        if (!im || im->cacheKey() != key_) {
+            net_ = false; // written by someone else since: what this context saw is no more
+            saved_.clear();
+            return;
+        }
+        const QRegion fresh = QRegion(r & im->rect()) - saved_area_;
+        for (const QRect& piece : fresh) {
+            saved_pixels_ += qint64(piece.width()) * piece.height();
+            if (saved_pixels_ > kMaxSaved) {
+                net_ = false;
+                saved_.clear();
+                return;
+            }
+            saved_.push_back({piece, im->copy(piece)});
+        }
+        saved_area_ += fresh;
     }
 
 private:
+    // A whole table drawn again is shown as drawn rather than kept beside the image.
+    static constexpr qint64 kMaxSaved = 64 * 1024;
+    struct Saved {
+        QRect rect;
+        QImage pixels;
+    };
+    QRegion unchanged() const {
+        QRegion same;
+        const QImage* im = image();
+        for (const Saved& s : saved_) {
+            const size_t bytes = size_t(s.rect.width()) * sizeof(QRgb);
+            bool equal = true;
+            for (int y = 0; y < s.rect.height() && equal; ++y)
+                equal = std::memcmp(im->constScanLine(s.rect.top() + y) + size_t(s.rect.left()) * sizeof(QRgb),
+                                    s.pixels.constScanLine(y), bytes) == 0;
+            if (equal) same += s.rect;
+        }
+        return same;
+    }
+
     HWND h_;
     QRegion touched_;
+    qint64 key_;
+    bool net_ = true;
+    std::vector<Saved> saved_;
+    QRegion saved_area_;
+    qint64 saved_pixels_ = 0;
 };
 
 } // namespace
@@ -84,6 +147,7 @@ HDC begin_paint(HWND hWnd, PAINTSTRUCT* ps) {
     w->paint_began = true;
     w->paint_seq = w->inval_seq;
     ps->hdc = get_dc(hWnd);
+    if (ps->hdc) static_cast<qtp::WindowTarget*>(core::target_of(ps->hdc))->show_all();
     return ps->hdc;
 }
 

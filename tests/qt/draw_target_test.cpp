@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +305,45 @@ TEST(DrawTargetBoxes, AnOpaqueTextBoxHasThePixelsOfItsFillAndTextAndIsLeftAloneW
         boxed.boxed_text(c.box, kWhite, nullptr, c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack);
         EXPECT_TRUE(boxed.touched.isEmpty()) << c.text << ": shown already";
         EXPECT_EQ(got, want) << c.text;
+    }
+}
+
+// A transparent text has the pixels of a painter's text on the whole image, drawn once or again
+// over itself (its edges darken as it is blended again); once drawing it changes nothing, nothing
+// is reported.
+TEST(DrawTargetBoxes, ATransparentTextHasThePixelsOfAPaintersTextEachTimeItIsDrawnAgain) {
+    LOGFONT lf;
+    lf.lfHeight = -13;
+    std::strcpy(lf.lfFaceName, "MS Sans Serif");
+    struct Case {
+        int16_t x, y;
+        const char* text;
+        bool clipped;
+    } cases[] = {
+        {10, 5, "Subframe 1", false}, {2, 20, "Wgjq", true}, {-6, -4, "Ag", false}, {60, 30, "WWWW", false},
+    };
+    const RECT clip{4, 22, 20, 30};
+    for (const Case& c : cases) {
+        QImage want = speckled(80, 40), got = want;
+        qtp::SolidFills solid;
+        TouchedTarget copied(&got, &solid);
+        bool settled = false;
+        for (int round = 0; round < 300 && !settled; ++round) {
+            {
+                QPainter p(&want);
+                qtp::PainterTarget painted(&p);
+                painted.text(c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack, c.clipped ? &clip : nullptr);
+            }
+            const QImage before = got;
+            copied.touched = QRegion();
+            copied.text(c.x, c.y, c.text, int(std::strlen(c.text)), lf, kBlack, c.clipped ? &clip : nullptr);
+            ASSERT_EQ(got, want) << c.text << ", drawn " << round + 1 << " times";
+            settled = got == before;
+            if (settled) {
+                EXPECT_TRUE(copied.touched.isEmpty()) << c.text << ": nothing changed";
+            }
+        }
+        EXPECT_TRUE(settled) << c.text << ": still changing";
     }
 }
 

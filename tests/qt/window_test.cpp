@@ -6,6 +6,7 @@
 #include "qt_test_util.h"
 
 #include <QAction>
+#include <QBackingStore>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -242,6 +243,54 @@ TEST_F(Window, AReleasedContextPaintsWhatItChanged) {
     // What the window shows is its image.
     const QImage shown = client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.copy(0, 0, 220, 120), wnd()->image.copy(0, 0, 220, 120));
+    client()->removeEventFilter(&regions);
+}
+
+// A context that draws over its own drawing and puts back what lay there (a meter's bar drawn
+// again beneath its marker, the marker drawn again in its place) shows nothing; one that moves the
+// marker shows both places, and the window's backing store then holds the image.
+TEST_F(Window, AContextThatPutsBackWhatItDrewOverShowsNothing) {
+    ASSERT_NE(make(), 0);
+    drain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
+    struct PaintRegions : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } regions;
+    client()->installEventFilter(&regions);
+    auto bar_and_marker = [&](int16_t marker_y) {
+        gdi::HDC dc = gdi::get_dc(h);
+        gdi::HGDIOBJ old = gdi::select_object(dc, gdi::get_stock_object(gdi::BLACK_BRUSH));
+        gdi::rectangle(dc, 20, 20, 50, 120);
+        gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
+        gdi::select_object(dc, red);
+        const POINT marker[] = {{20, marker_y}, {50, marker_y}, {50, int16_t(marker_y + 3)}, {20, int16_t(marker_y + 3)}};
+        gdi::polygon(dc, marker, 4);
+        gdi::select_object(dc, old);
+        gdi::delete_object(red);
+        gdi::release_dc(h, dc);
+    };
+    bar_and_marker(60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regions.painted.contains(QRect(25, 62, 20, 1)); }, 5000));
+    drain();
+    regions.painted = QRegion();
+    for (int i = 0; i < 3; ++i) bar_and_marker(60);
+    drain();
+    EXPECT_TRUE(regions.painted.isEmpty()) << "shown again: " << regions.painted.boundingRect().y();
+    bar_and_marker(80);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return regions.painted.contains(QRect(25, 82, 20, 1)); }, 5000));
+    EXPECT_TRUE(regions.painted.contains(QRect(25, 61, 20, 2))) << "the old place is not shown black";
+    EXPECT_EQ(wnd()->image.pixel(30, 61), qRgb(0, 0, 0));
+    EXPECT_EQ(wnd()->image.pixel(30, 81), qRgb(255, 0, 0));
+    drain();
+    const auto* store = dynamic_cast<const QImage*>(frame()->backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    const QPoint at = client()->mapTo(frame(), QPoint(0, 0));
+    EXPECT_EQ(store->copy(QRect(at, QSize(60, 130))).convertToFormat(QImage::Format_RGB32),
+              wnd()->image.copy(0, 0, 60, 130));
     client()->removeEventFilter(&regions);
 }
 
