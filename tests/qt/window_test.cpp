@@ -80,6 +80,14 @@ protected:
         return h;
     }
     qtp::Wnd* wnd() { return qtp::find(h); }
+    // A fill in a context of its own, released at once.
+    void fill(RECT r, COLORREF color) {
+        gdi::HDC dc = gdi::get_dc(h);
+        gdi::HBRUSH brush = gdi::create_solid_brush(color);
+        gdi::fill_rect(dc, &r, brush);
+        gdi::delete_object(brush);
+        gdi::release_dc(h, dc);
+    }
     QWidget* client() { return wnd()->client; }
     QMainWindow* frame() { return static_cast<QMainWindow*>(wnd()->widget.data()); }
     QAction* action(const char* text) {
@@ -214,13 +222,6 @@ TEST_F(Window, AReleasedContextPaintsWhatItChanged) {
         }
     } regions;
     client()->installEventFilter(&regions);
-    auto fill = [&](RECT r, COLORREF color) {
-        gdi::HDC dc = gdi::get_dc(h);
-        gdi::HBRUSH brush = gdi::create_solid_brush(color);
-        gdi::fill_rect(dc, &r, brush);
-        gdi::delete_object(brush);
-        gdi::release_dc(h, dc);
-    };
     // Two places far apart in one context, then a fill of what the window already shows.
     gdi::HDC dc = gdi::get_dc(h);
     gdi::HBRUSH red = gdi::create_solid_brush(RGB(255, 0, 0));
@@ -664,13 +665,6 @@ TEST_F(Window, TheOverlaySignLeavesTheImageAsItIs) {
     ASSERT_NE(make(), 0);
     drain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
-    auto fill = [&](RECT r, COLORREF color) {
-        gdi::HDC dc = gdi::get_dc(h);
-        gdi::HBRUSH brush = gdi::create_solid_brush(color);
-        gdi::fill_rect(dc, &r, brush);
-        gdi::delete_object(brush);
-        gdi::release_dc(h, dc);
-    };
     fill({5, 5, 60, 40}, RGB(0, 200, 0));
     drain();
     auto shown = [&] { return client()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
