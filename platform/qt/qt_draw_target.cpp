@@ -70,11 +70,22 @@ constexpr int kMaxBoxPixels = 64 * 1024;
 
 MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
     static std::map<std::string, std::unique_ptr<MeasuredFont>> fonts;
+    const int numbers[] = {dpi, device ? device->devType() : 0, device ? device->logicalDpiX() : 0,
+                           device ? device->logicalDpiY() : 0};
+    // The font of the last call again (a text is measured, placed and drawn in one font, and a
+    // meter draws all its texts in one): no key to build and look up.
+    static struct {
+        LOGFONT lf;
+        int numbers[4];
+        MeasuredFont* font = nullptr;
+    } last;
+    if (last.font && std::memcmp(&last.lf, &lf, offsetof(LOGFONT, lfFaceName)) == 0 &&
+        std::strncmp(last.lf.lfFaceName, lf.lfFaceName, sizeof lf.lfFaceName) == 0 &&
+        std::memcmp(last.numbers, numbers, sizeof numbers) == 0)
+        return *last.font;
     // The logical font up to its face name's terminator (the bytes after it make no other font).
     std::string key(reinterpret_cast<const char*>(&lf), offsetof(LOGFONT, lfFaceName));
     key.append(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
-    const int numbers[] = {dpi, device ? device->devType() : 0, device ? device->logicalDpiX() : 0,
-                           device ? device->logicalDpiY() : 0};
     key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
     auto it = fonts.find(key);
     if (it == fonts.end()) {
@@ -87,6 +98,9 @@ MeasuredFont& measured(const LOGFONT& lf, int dpi, QPaintDevice* device) {
         auto entry = std::make_unique<MeasuredFont>(MeasuredFont{f, device ? QFontMetrics(f, device) : QFontMetrics(f), {}, {}});
         it = fonts.emplace(std::move(key), std::move(entry)).first;
     }
+    last.lf = lf;
+    std::memcpy(last.numbers, numbers, sizeof numbers);
+    last.font = it->second.get();
     return *it->second;
 }
 
@@ -410,46 +424,50 @@ void ImageTarget::frame(const QRect& q, int wx, int wy, QRgb pen, const QRgb* br
                std::memcmp(px + in_right + 1, w + in_right + 1, size_t(width - in_right - 1) * sizeof(QRgb)) != 0;
     };
     auto compared = [&](int y, int x) { return brush || is_edge(y) || x < in_left || x > in_right; };
-    int top = area.top(), bottom = area.bottom();
+    // The rows to go through: where the image is known to hold the colours, only the spans of the
+    // rows that were not known (the others hold what they should), else the whole area.
+    std::vector<std::pair<int, int>> spans;
     if (solid_) {
-        bool any = false;
-        for (const QRect& part : to_look)
-            for (int y = part.top(); y <= part.bottom() && !any; ++y) any = row_differs(y);
-        if (!any) return;
-        // The rows outside what was looked at hold what they should: the search stays within.
-        const QRect looked = to_look.boundingRect() & area;
-        top = looked.top();
-        bottom = looked.bottom();
+        for (const QRect& part : to_look) {
+            const QRect rows = part & area;
+            if (rows.isEmpty()) continue;
+            if (!spans.empty() && rows.top() <= spans.back().second + 1)
+                spans.back().second = std::max(spans.back().second, rows.bottom());
+            else
+                spans.emplace_back(rows.top(), rows.bottom());
+        }
+    } else {
+        spans.emplace_back(area.top(), area.bottom());
     }
-    while (top <= bottom && !row_differs(top)) ++top;
-    if (top > bottom) {
-        note_filled();
-        return;
+    for (auto [top, bottom] : spans) {
+        while (top <= bottom && !row_differs(top)) ++top;
+        if (top > bottom) continue;
+        while (!row_differs(bottom)) --bottom;
+        int left = width, right = -1;
+        for (int y = top; y <= bottom; ++y) {
+            const QRgb *px = line(y), *w = want(y);
+            for (int x = 0; x < left; ++x)
+                if (compared(y, x) && px[x] != w[x]) {
+                    left = x;
+                    break;
+                }
+            for (int x = width - 1; x > right; --x)
+                if (compared(y, x) && px[x] != w[x]) {
+                    right = x;
+                    break;
+                }
+        }
+        const QRect changed(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom));
+        writing(changed);
+        for (int y = top; y <= bottom; ++y) {
+            QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
+            const QRgb* w = want(y);
+            for (int x = left; x <= right; ++x)
+                if (compared(y, x)) px[x] = w[x];
+        }
+        if (solid_) solid_->note(*image_);
+        drew(changed);
     }
-    while (!row_differs(bottom)) --bottom;
-    int left = width, right = -1;
-    for (int y = top; y <= bottom; ++y) {
-        const QRgb *px = line(y), *w = want(y);
-        for (int x = 0; x < left; ++x)
-            if (compared(y, x) && px[x] != w[x]) {
-                left = x;
-                break;
-            }
-        for (int x = width - 1; x > right; --x)
-            if (compared(y, x) && px[x] != w[x]) {
-                right = x;
-                break;
-            }
-    }
-    writing(QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom)));
-    for (int y = top; y <= bottom; ++y) {
-        QRgb* px = reinterpret_cast<QRgb*>(image_->scanLine(y)) + area.left();
-        const QRgb* w = want(y);
-        for (int x = left; x <= right; ++x)
-            if (compared(y, x)) px[x] = w[x];
-    }
-    if (solid_) solid_->note(*image_);
-    drew(QRect(QPoint(area.left() + left, top), QPoint(area.left() + right, bottom)));
     note_filled();
 }
 
