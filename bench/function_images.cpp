@@ -3,6 +3,8 @@
 // runs, the driver stops the demo timer, puts the demo back to its start and ticks it itself.
 //   function_images shoot DIR      writes DIR/FUNCTION-MODE-TICK.png: MODE steady (every tick
 //                                  gets the same random numbers) or moving (new ones each tick)
+//   function_images viewer DIR FILE  writes DIR/fileviewer.png: the file viewer's window image
+//                                  with the recording FILE, opened as named on the command line
 //   function_images compare A B    compares every image of A with its namesake in B; exits 1 on
 //                                  a difference or a missing image
 // The Windows directory is the caller's (KIV1_WINDIR). Prints what it finds.
@@ -133,11 +135,35 @@ int compare(const QString& a, const QString& b) {
 
 } // namespace
 
+// The file viewer once it shows the recording: a few ticks for its paint, then its image.
+int viewer(int argc, char** argv) {
+    const std::string dir = argv[2], file = argv[3];
+    QDir().mkpath(QString::fromStdString(dir));
+    user::init_application(argc, argv);
+    int shown_ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (answer_modal()) return;
+        const HWND h = program.hKIVWnd;
+        if (!h || program.functsel != FUNC_FILEVIEWER) return;
+        if (++shown_ticks < 5) return;
+        // The window's image itself: the marks over a recording's gaps are not part of it.
+        const std::string path = dir + "/fileviewer.png";
+        qtp::Wnd* w = qtp::find(h, qtp::Kind::Frame);
+        if (!w || !w->image.copy().save(QString::fromStdString(path))) std::printf("%s: not written\n", path.c_str());
+        std::printf("fileviewer: 1 image\n");
+        QApplication::exit(0);
+    });
+    driver.start(100);
+    return WinMain(user::instance(), 0, file.c_str(), SW_SHOWNORMAL);
+}
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "compare") {
         QGuiApplication app(argc, argv);
         return compare(argv[2], argv[3]);
     }
+    if (argc == 4 && std::string(argv[1]) == "viewer") return viewer(argc, argv);
     if (argc != 3 || std::string(argv[1]) != "shoot") {
         std::fprintf(stderr, "usage: %s shoot DIR | compare DIR_A DIR_B\n", argv[0]);
         return 2;

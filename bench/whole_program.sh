@@ -20,6 +20,8 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  # The screens were started in command substitutions: their pids are in files.
+  for f in "$work"/screen.*.pid; do [ -e "$f" ] && kill "$(cat "$f")" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,7 +30,7 @@ screen() {
   local d=85
   while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d + 1)); done
   Xvfb :$d -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
-  pids+=($!)
+  echo $! >"$work/screen.$d.pid"
   for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
   echo $d
 }
