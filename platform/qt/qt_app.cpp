@@ -13,6 +13,7 @@
 #include <atomic>
 #include <clocale>
 #include <cstring>
+#include <malloc.h>
 #include <string>
 
 namespace qtp {
@@ -220,6 +221,10 @@ void init_application(int argc, char** argv) {
     // (a round trip) and the server's completion wakes the program once more, which costs more
     // than sending the few thousand pixels a record changes. Whoever sets the variable decides.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // A window's image is given back to the system when it goes (a resize, the store taking it):
+    // with the C library's moving threshold, the first image freed would let every later buffer
+    // of up to its size come from the heap, which keeps what it once held (5 MB more at 960x768).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     s.app = new QApplication(s.argc, s.argv.data());
     // The desktop entry that belongs to the windows (org.kiv1.kiv1app.desktop for KIV1APP): a
     // Wayland desktop finds the program's name and icon by it.
