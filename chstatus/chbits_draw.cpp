@@ -206,7 +206,7 @@ void ChBits_Draw(ChBitsWindowState& w, bool everything) {
                     char t[8];
                     const bool editing = modifier && w.edit_sf == sf && w.edit_byte == byte;
                     if (editing && w.pending >= 0)
-                        std::snprintf(t, sizeof t, "%X_", unsigned(w.pending));
+                        std::snprintf(t, sizeof t, "%X_", unsigned(w.pending) & 0xFu);
                     else
                         std::snprintf(t, sizeof t, "%02X", v);
                     text = m.have ? t : "";

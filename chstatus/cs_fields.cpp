@@ -202,7 +202,7 @@ std::string Cs_FieldText(const uint8_t* block, const CsField& f) {
         if (f.first == f.last) return "Reserved bits set: " + hex2(v);
         std::string s = "Reserved bits set in byte";
         for (int b = f.first; b <= f.last; ++b)
-            if (block[b]) s += " " + std::to_string(b);
+            if (block[b]) (s += ' ') += std::to_string(b);
         return s;
     }
     case CsKind::Free: return hex2(v);
@@ -232,7 +232,7 @@ std::string Cs_FieldText(const uint8_t* block, const CsField& f) {
             if (c >= 0x20 && c < 0x7F)
                 s += char(c);
             else if (c)
-                s += "<" + hex2(c) + ">";
+                ((s += '<') += hex2(c)) += '>';
         }
         return s + "\"";
     }

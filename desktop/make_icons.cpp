@@ -92,7 +92,10 @@ std::string svg(const Icon& icon) {
             continue;
         }
         std::string points;
-        for (const QPointF& p : s.points) points += (points.empty() ? "" : " ") + num(p.x()) + "," + num(p.y());
+        for (const QPointF& p : s.points) {
+            if (!points.empty()) points += ' ';
+            ((points += num(p.x())) += ',') += num(p.y());
+        }
         if (s.kind == Shape::Polygon)
             out += "  <polygon points=\"" + points + "\" fill=\"" + colour + "\"" +
                    (s.width > 0 ? " stroke=\"#000000\" stroke-width=\"" + num(s.width) + "\" stroke-linejoin=\"round\"" : "") +

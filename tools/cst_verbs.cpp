@@ -60,12 +60,12 @@ int decode(int argc, char** argv) {
     const ChStatusModel m = ChStatus_Decode(blocks[0], blocks[1], alt, alt, 1, CHS_OK, 0);
     for (int row = 0; row < CH_ROWS - 1; ++row) {
         std::string line = ansi_to_utf8(m.ChLabel[row]) + "\t" + ansi_to_utf8(m.ChValue[0][row]);
-        if (argc == 2) line += "\t" + ansi_to_utf8(m.ChValue[1][row]);
+        if (argc == 2) (line += '\t') += ansi_to_utf8(m.ChValue[1][row]);
         std::printf("%s\n", line.c_str());
     }
     if ((blocks[0][0] | blocks[1][0]) & 0x01) {
         std::string line = "CRCC\t" + Tool_CrccText(blocks[0]);
-        if (argc == 2) line += "\t" + Tool_CrccText(blocks[1]);
+        if (argc == 2) (line += '\t') += Tool_CrccText(blocks[1]);
         std::printf("%s\n", line.c_str());
     }
     return 0;

@@ -153,8 +153,9 @@ void NetLine::command(const telnet::Command& c, double t) {
     const uint8_t cmd = c.payload[0];
     const std::vector<uint8_t> value(c.payload.begin() + 1, c.payload.end());
     auto ack = [&](const std::vector<uint8_t>& v) {
-        std::vector<uint8_t> p = {uint8_t(cmd + telnet::CPC_SERVER_OFFSET)};
-        p.insert(p.end(), v.begin(), v.end());
+        std::vector<uint8_t> p(1 + v.size());
+        p[0] = uint8_t(cmd + telnet::CPC_SERVER_OFFSET);
+        std::copy(v.begin(), v.end(), p.begin() + 1);
         reply(telnet::subnegotiation(telnet::OPT_COM_PORT, p));
     };
     switch (cmd) {
