@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <unistd.h>
 
 namespace comm::net {
@@ -123,12 +124,31 @@ bool parse_url(const std::string& text, std::string& host, std::string& port) {
 
 namespace {
 
+// The servers of this run that do not acknowledge DTR, by their port map entry.
+std::mutex g_ignoring_mutex;
+std::set<std::string> g_ignoring_dtr;
+
+void note_ignores_dtr(const std::string& url) {
+    std::lock_guard<std::mutex> lock(g_ignoring_mutex);
+    g_ignoring_dtr.insert(url);
+}
+
+} // namespace
+
+bool ignores_dtr(const std::string& url) {
+    std::lock_guard<std::mutex> lock(g_ignoring_mutex);
+    return g_ignoring_dtr.count(url) > 0;
+}
+
+namespace {
+
 // The longest a rate switch waits for the server's wire to fall idle.
 constexpr uint32_t kWireIdleBoundMs = 1000;
 
 class NetworkPort final : public Transport {
 public:
-    NetworkPort(int fd, const wire::Clock& clock) : fd_(fd), tx_(clock) {}
+    NetworkPort(int fd, const wire::Clock& clock, const std::string& url)
+        : fd_(fd), url_(url), server_acks_dtr_(ignores_dtr(url) ? Acks::No : Acks::Unknown), tx_(clock) {}
     ~NetworkPort() override { close(fd_); }
 
     int fd() const override { return fd_; }
@@ -171,7 +191,8 @@ public:
 
     // The reset pulse counts from the moment the server has DTR off: a server that reads late
     // would otherwise take the off and the on together, a glitch instead of a reset. A server that
-    // does not acknowledge DTR (ser2net on a device without modem lines) is waited for once.
+    // does not acknowledge DTR (ser2net on a device without modem lines) is waited for once in
+    // the program's run, not at every function start.
     int set_dtr(bool on) override {
         uint64_t acks_before;
         {
@@ -183,7 +204,10 @@ public:
         std::unique_lock<std::mutex> lock(ack_mutex_);
         const bool acked = ack_arrived_.wait_for(lock, std::chrono::milliseconds(kDtrAckBoundMs),
                                                  [&] { return dtr_off_acks_ != acks_before; });
-        if (server_acks_dtr_ == Acks::Unknown) server_acks_dtr_ = acked ? Acks::Yes : Acks::No;
+        if (server_acks_dtr_ == Acks::Unknown) {
+            server_acks_dtr_ = acked ? Acks::Yes : Acks::No;
+            if (!acked) note_ignores_dtr(url_);
+        }
         return 0;
     }
 
@@ -303,6 +327,7 @@ private:
     static constexpr int kDtrAckBoundMs = 250;
 
     int fd_;
+    std::string url_;
     // The reader's: the decoder, the negotiation and the answers it has collected.
     telnet::Decoder decoder_;
     std::vector<telnet::Command> commands_;
@@ -316,7 +341,7 @@ private:
     std::mutex ack_mutex_;
     std::condition_variable ack_arrived_;
     uint64_t dtr_off_acks_ = 0;
-    enum class Acks { Unknown, Yes, No } server_acks_dtr_ = Acks::Unknown; // the program's
+    enum class Acks { Unknown, Yes, No } server_acks_dtr_; // the program's
     // The server's wire: bytes sent leave it at the line rate; RFC 2217 has no transmit-queue
     // count, so the driver keeps time itself.
     wire::Transmitter tx_;
@@ -343,7 +368,7 @@ std::unique_ptr<Transport> open_network_port(const std::string& url, const wire:
         note_failure_reason(url, "connecting to " + host + " port " + port, reason);
         return nullptr;
     }
-    auto link = std::make_unique<net::NetworkPort>(fd, clock);
+    auto link = std::make_unique<net::NetworkPort>(fd, clock, url);
     if (!link->negotiate(deadline)) {
         note_failure_reason(url, "the RFC 2217 negotiation with " + host, "the server did not answer it in time or closed");
         return nullptr;

@@ -11,6 +11,10 @@ namespace comm::net {
 bool parse_url(const std::string& text, std::string& host, std::string& port);
 bool is_url(const std::string& text);
 
+// Whether a server of this run was found not to acknowledge DTR (ser2net on a device without
+// modem lines): its later connections set DTR without waiting for an acknowledgement.
+bool ignores_dtr(const std::string& url);
+
 // How long opening may take in all: connecting and the server's agreement to the option.
 constexpr int kOpenTimeoutMs = 3000;
 

@@ -3,6 +3,7 @@
 // two together, a glitch instead of a reset.
 #include "link/link.h"
 #include "platform/comm.h"
+#include "platform/posix/comm_net.h"
 #include "platform/posix/telnet.h"
 #include "tests/link/test_support.h"
 #include "tests/system_state.h"
@@ -50,12 +51,15 @@ public:
     int taken_together() const { return together_.load(); }
 
 private:
+    // One connection after the other, until the test ends.
     void serve() {
-        pollfd pf{listen_, POLLIN, 0};
-        while (!stop_.load() && poll(&pf, 1, 20) <= 0) {
+        while (!stop_.load()) {
+            pollfd pf{listen_, POLLIN, 0};
+            if (poll(&pf, 1, 20) > 0) session(accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC));
         }
-        if (stop_.load()) return;
-        const int fd = accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+    }
+    void session(int fd) {
+        if (fd < 0) return;
         const std::vector<uint8_t> agree = telnet::negotiation(telnet::DO, telnet::OPT_COM_PORT);
         send(fd, agree.data(), agree.size(), MSG_NOSIGNAL);
         telnet::Decoder decoder;
@@ -116,6 +120,24 @@ protected:
 };
 
 } // namespace
+
+// A server that does not acknowledge DTR is waited for at the first start of the run only: at the
+// next one DTR comes back on after the pulse's own time, before this server looks again.
+TEST_F(NetReset, AServerThatDoesNotAcknowledgeIsWaitedForOnceInTheRun) {
+    LateServer server(200, false);
+    win.map_port_file(2, server.url());
+    EXPECT_FALSE(comm::net::ignores_dtr(server.url()));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        serial_link.idComDev = int16_t(comm::open_comm("COM2", 4096, 16));
+        ASSERT_EQ(serial_link.idComDev, 2);
+        reset();
+        ASSERT_TRUE(wait_for([&] { return server.pulses() == start; }, 10000));
+        EXPECT_TRUE(comm::net::ignores_dtr(server.url()));
+        EXPECT_EQ(server.taken_together(), start - 1);
+        EndComm();
+    }
+}
 
 TEST_F(NetReset, DtrComesBackOnOnlyAfterTheServerHasItOff) {
     LateServer server(100, true); // later than the 56 ms of the pulse
