@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     const double bytes = RmsImage.length;
 
     printf("One start of the RMS program (%d bytes) against kivunit, %d runs each: over a pty, over\n"
-           "RFC 2217 on loopback (kivunit --listen), and through ser2net to kivunit's pty\n",
+           "RFC 2217 on loopback (kivunit --listen), and through ser2net to kivunit's pty (one address\n"
+           "for all its runs: the first start waits once for an acknowledgement of DTR it does not give)\n",
            int(bytes), runs);
     printf("%-8s %-6s %-26s %-26s %-14s %s\n", "line", "baud", "StartCom ms min/mean/max", "reset to answer ms",
            "download ms", "real port: waits + wire");
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
             printf("%-8s %s\n", name_of(transport), Ser2net::missing().c_str());
             continue;
         }
+        // ser2net at one address, as a device server stays at its own: the first start of the run
+        // waits once for an acknowledgement of DTR that this server does not give.
+        int server_port = 0;
         for (const char* baud : {"9600", "19200"}) {
             strcpy(settings.COMBaud, baud);
             Figures call, unit_side, download;
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
                 } else if (transport == Transport::Rfc2217) {
                     win.map_port_file(2, unit.link());
                 } else {
-                    server = std::make_unique<Ser2net>(win.path(), unit.link());
+                    server = std::make_unique<Ser2net>(win.path(), unit.link(), server_port);
+                    server_port = server->port();
                     if (!server->running()) {
                         fprintf(stderr, "ser2net did not start\n");
                         return 1;

@@ -212,8 +212,9 @@ bool accepts(int port) {
 
 } // namespace
 
-Ser2net::Ser2net(const std::string& dir, const std::string& device) {
-    const int port = free_loopback_port();
+Ser2net::Ser2net(const std::string& dir, const std::string& device, int port) {
+    if (port == 0) port = free_loopback_port();
+    port_ = port;
     const std::string config = dir + "/ser2net.yaml", pidfile = dir + "/ser2net.pid";
     std::ofstream(config) << "%YAML 1.1\n---\nconnection: &unit\n"
                           << "  accepter: telnet(rfc2217),tcp,127.0.0.1," << port << "\n"

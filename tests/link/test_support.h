@@ -70,13 +70,17 @@ class Ser2net {
 public:
     // Empty when ser2net is installed, else why the tests that need it are skipped.
     static std::string missing();
-    Ser2net(const std::string& dir, const std::string& device);
+    // On a free loopback port, or on `port` (a server that stood there before, as a device
+    // server stays at its address).
+    Ser2net(const std::string& dir, const std::string& device, int port = 0);
     ~Ser2net();
     bool running() const { return ok_; }
     const std::string& url() const { return url_; }
+    int port() const { return port_; }
 
 private:
     pid_t pid_ = -1;
+    int port_ = 0;
     std::string url_;
     bool ok_ = false;
 };
