@@ -60,6 +60,15 @@ std::vector<Msg> of(UINT message) {
     return out;
 }
 
+// What the client area was asked to paint, collected from its paint events.
+struct PaintRegions : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
+
 class Window : public testing::Test {
 protected:
     HWND h = 0;
@@ -214,13 +223,7 @@ TEST_F(Window, AReleasedContextPaintsWhatItChanged) {
     ASSERT_NE(make(), 0);
     drain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
-    struct PaintRegions : QObject {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } regions;
+    PaintRegions regions;
     client()->installEventFilter(&regions);
     // Two places far apart in one context, then a fill of what the window already shows.
     gdi::HDC dc = gdi::get_dc(h);
@@ -253,13 +256,7 @@ TEST_F(Window, AContextThatPutsBackWhatItDrewOverShowsNothing) {
     ASSERT_NE(make(), 0);
     drain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame(), 5000));
-    struct PaintRegions : QObject {
-        QRegion painted;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
-            return false;
-        }
-    } regions;
+    PaintRegions regions;
     client()->installEventFilter(&regions);
     auto bar_and_marker = [&](int16_t marker_y) {
         gdi::HDC dc = gdi::get_dc(h);
