@@ -9,6 +9,7 @@
 //                                  a difference or a missing image
 // The Windows directory is the caller's (KIV1_WINDIR). Prints what it finds.
 #include "base/program.h"
+#include "bench/qt_buttons.h"
 #include "chstatus/chmodify.h"
 #include "chstatus/chmodify_display.h"
 #include "chstatus/chmodify_raw.h"
@@ -49,27 +50,7 @@ const Function kFunctions[] = {
 };
 const int kShots[] = {0, 1, 2, 3, 5, 10, 30, 60};
 
-bool answer_modal() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return false;
-    for (auto* b : modal->findChildren<QAbstractButton*>())
-        if (b->text().remove('&') == QLatin1String("OK") || b->text().remove('&') == QLatin1String("Yes")) {
-            b->click();
-            return true;
-        }
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-    return true;
-}
-
-bool click(const char* text) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (auto* b : top->findChildren<QAbstractButton*>())
-            if (b->text() == QLatin1String(text) && b->isEnabled() && b->isVisible()) {
-                b->click();
-                return true;
-            }
-    return false;
-}
+using bench::click;
 
 QImage client_image(HWND h) {
     qtp::Wnd* w = qtp::find(h, qtp::Kind::Frame);
@@ -143,7 +124,7 @@ int viewer(int argc, char** argv) {
     int shown_ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (answer_modal()) return;
+        if (bench::answer_modal()) return;
         const HWND h = program.hKIVWnd;
         if (!h || program.functsel != FUNC_FILEVIEWER) return;
         if (++shown_ticks < 5) return;
@@ -175,7 +156,7 @@ int main(int argc, char** argv) {
     bool started = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (answer_modal()) return;
+        if (bench::answer_modal()) return;
         const HWND h = program.hKIVWnd;
         if (!h) return;
         if (next == std::size(kFunctions)) {

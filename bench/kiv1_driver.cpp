@@ -10,6 +10,7 @@
 #include "analyser/analyser_state.h"
 #include "document/file_commands.h"
 #include "base/file_state.h"
+#include "bench/qt_buttons.h"
 #include "base/program.h"
 #include "link/link.h"
 #include "platform/comm.h"
@@ -92,29 +93,7 @@ Sample sample(Clock::time_point t0) {
     return s;
 }
 
-// Ends any modal dialog with its OK (or its only) button: the About box at the start, a message.
-bool answer_modal() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return false;
-    std::printf("dialog: %s\n", modal->windowTitle().toLocal8Bit().constData());
-    for (auto* b : modal->findChildren<QAbstractButton*>())
-        if (b->text().remove('&') == QLatin1String("OK") || b->text().remove('&') == QLatin1String("Yes")) {
-            b->click();
-            return true;
-        }
-    if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
-    return true;
-}
-
-bool click(const char* text) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (auto* b : top->findChildren<QAbstractButton*>())
-            if (b->text() == QLatin1String(text) && b->isEnabled() && b->isVisible()) {
-                b->click();
-                return true;
-            }
-    return false;
-}
+using bench::click;
 
 uint16_t function_command(const std::string& name) {
     if (name == "rms") return IDM_RMS;
@@ -158,7 +137,7 @@ int main(int argc, char** argv) {
 
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        if (answer_modal()) return;
+        if (bench::answer_modal(true)) return;
         const HWND h = program.hKIVWnd;
         if (!h) return;
         const double now = std::chrono::duration<double>(Clock::now() - t0).count();
